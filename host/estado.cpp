@@ -1,0 +1,2 @@
+// Placeholder; replaced by the bridge work.
+#include "estado.hpp"

@@ -1,0 +1,2 @@
+// Placeholder; replaced by the shell work.
+int main() { return 0; }

@@ -1,0 +1,34 @@
+#pragma once
+// Request bridge: every plain service call of the UI goes through here.
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "estado.hpp"
+#include "resultado.hpp"
+
+namespace kora {
+
+struct RespostaApi {
+  long status = 0;
+  nlohmann::json corpo;  // null for an empty or non-JSON body
+  nlohmann::json para_json() const { return nlohmann::json{{"status", status}, {"corpo", corpo}}; }
+};
+
+using Cabecalhos = std::vector<std::pair<std::string, std::string>>;  // caller's order
+
+bool caminho_valido(std::string_view caminho);
+
+// token: none sends no Authorization. corpo/cabecalhos: nullptr means absent.
+Resultado<RespostaApi> enviar_requisicao(const Estado& estado, const std::optional<std::string>& token,
+                                         std::string_view metodo, std::string_view caminho,
+                                         const nlohmann::json* corpo, const Cabecalhos* cabecalhos);
+
+// The `api` command: reads the saved token, then enviar_requisicao.
+Resultado<RespostaApi> api(const Estado& estado, std::string_view metodo, std::string_view caminho,
+                           const nlohmann::json* corpo, const Cabecalhos* cabecalhos);
+
+}  // namespace kora
