@@ -22,10 +22,20 @@ using Cabecalhos = std::vector<std::pair<std::string, std::string>>;  // caller'
 
 bool caminho_valido(std::string_view caminho);
 
+// Text rules shared by the bridges. Code points, not bytes.
+bool espaco_branco(char32_t c);       // Unicode White_Space
+bool caractere_controle(char32_t c);  // below U+0020 or U+007F..U+009F
+// Strict UTF-8 decoding: none on any invalid, overlong, surrogate or truncated sequence.
+std::optional<std::u32string> decodificar_utf8(std::string_view texto);
+
+// Header text checks of enviar_requisicao, exposed for tests.
+bool cabecalho_permitido(std::string_view nome);
+bool valor_cabecalho_valido(std::string_view valor);
+
 // token: none sends no Authorization. corpo/cabecalhos: nullptr means absent.
 Resultado<RespostaApi> enviar_requisicao(const Estado& estado, const std::optional<std::string>& token,
-                                         std::string_view metodo, std::string_view caminho,
-                                         const nlohmann::json* corpo, const Cabecalhos* cabecalhos);
+                                         std::string_view metodo, std::string_view caminho, const nlohmann::json* corpo,
+                                         const Cabecalhos* cabecalhos);
 
 // The `api` command: reads the saved token, then enviar_requisicao.
 Resultado<RespostaApi> api(const Estado& estado, std::string_view metodo, std::string_view caminho,
