@@ -2,4 +2,17 @@
 file(GLOB KORA_SESSAO_FONTES CONFIGURE_DEPENDS sessao*.cpp)
 add_library(kora_sessao STATIC ${KORA_SESSAO_FONTES})
 target_link_libraries(kora_sessao PUBLIC kora_nucleo PkgConfig::SODIUM)
-kora_testes(sessao)
+
+# The same sources with a 3-second sign-in limit, for the tests only: the shipped
+# program has no way to shorten the 30 minutes.
+add_library(kora_sessao_teste STATIC EXCLUDE_FROM_ALL ${KORA_SESSAO_FONTES})
+target_link_libraries(kora_sessao_teste PUBLIC kora_nucleo PkgConfig::SODIUM)
+target_compile_definitions(kora_sessao_teste PRIVATE KORA_LIMITE_LOGIN_S=3)
+
+file(GLOB KORA_SESSAO_TESTES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/sessao_*.cpp)
+if(KORA_SESSAO_TESTES)
+  add_executable(teste_sessao ${KORA_SESSAO_TESTES})
+  target_link_libraries(teste_sessao PRIVATE kora_sessao_teste GTest::gtest_main GTest::gmock PkgConfig::HTTPLIB)
+  target_compile_definitions(teste_sessao PRIVATE KORA_BIN_DIR="${CMAKE_BINARY_DIR}/bin" KORA_LIMITE_LOGIN_S=3)
+  gtest_discover_tests(teste_sessao DISCOVERY_MODE PRE_TEST PROPERTIES LABELS host)
+endif()
