@@ -1,8 +1,9 @@
 import { render } from 'preact';
+import { CHAVE_LARGO, ler } from './core/armazenamento';
+import { Raiz } from './core/Raiz';
 
-function Inicio() {
-  return <p>Abrindo a Kora…</p>;
-}
+// Wide-screen mode must be on the document before the first paint.
+document.documentElement.classList.toggle('largo', ler(CHAVE_LARGO) === '1');
 
 const raiz = document.getElementById('raiz');
-if (raiz) render(<Inicio />, raiz);
+if (raiz) render(<Raiz />, raiz);

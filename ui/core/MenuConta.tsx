@@ -1,0 +1,78 @@
+import { useEffect, useRef, useState } from 'preact/hooks';
+import { inicial, type Perfil } from './tipos';
+
+/** Round picture of the account, or its initial when there is none. */
+export function Avatar({ perfil, classe }: { perfil: Perfil; classe?: string }) {
+  const nome = `avatar${classe ? ` ${classe}` : ''}`;
+  if (perfil.avatar_url) return <img class={nome} src={perfil.avatar_url} alt="" />;
+  return (
+    <span class={`${nome} avatar-inicial`} aria-hidden="true">
+      {inicial(perfil.username)}
+    </span>
+  );
+}
+
+interface Props {
+  perfil: Perfil;
+  /** The welcome's picture has landed on this button. */
+  chegou: boolean;
+  sair: () => void;
+}
+
+/** The account button in the corner and its menu. */
+export function MenuConta({ perfil, chegou, sair }: Props) {
+  const [aberto, setAberto] = useState(false);
+  const raiz = useRef<HTMLDivElement>(null);
+
+  useEffect(() => {
+    if (!aberto) return undefined;
+    const fora = (e: MouseEvent) => {
+      if (raiz.current && !raiz.current.contains(e.target as Node)) setAberto(false);
+    };
+    const tecla = (e: KeyboardEvent) => {
+      if (e.key === 'Escape') setAberto(false);
+    };
+    document.addEventListener('mousedown', fora);
+    document.addEventListener('keydown', tecla);
+    return () => {
+      document.removeEventListener('mousedown', fora);
+      document.removeEventListener('keydown', tecla);
+    };
+  }, [aberto]);
+
+  return (
+    <div class="menu-conta" ref={raiz}>
+      <button
+        type="button"
+        class={`botao-conta${chegou ? ' chegou' : ''}`}
+        data-guia="botao-conta"
+        aria-haspopup="menu"
+        aria-expanded={aberto}
+        aria-label={`Conta de ${perfil.username}`}
+        onClick={() => setAberto((a) => !a)}
+      >
+        <Avatar perfil={perfil} />
+      </button>
+      {aberto && (
+        <div class="menu-conta-lista" role="menu" data-guia="menu-conta">
+          <div class="menu-conta-quem">
+            <strong>{perfil.username}</strong>
+            {perfil.email && <span>{perfil.email}</span>}
+          </div>
+          <button
+            type="button"
+            role="menuitem"
+            class="menu-item"
+            data-guia="sair"
+            onClick={() => {
+              setAberto(false);
+              sair();
+            }}
+          >
+            Sair deste computador
+          </button>
+        </div>
+      )}
+    </div>
+  );
+}

@@ -1,0 +1,96 @@
+/**
+ * Cache key builders: the only place where data cache keys are spelled. Global
+ * reads are a bare word; a subscription's reads are area:subscription[:more].
+ */
+const de =
+  (area: string) =>
+  (assinatura: string, ...mais: (string | number)[]): string =>
+    [area, assinatura, ...mais.map(String)].join(':');
+
+export const chaves = {
+  eu: 'eu',
+  assinaturas: 'assinaturas',
+  faturas: 'faturas',
+  catalogoFeatures: 'catalogo-features',
+  catalogoPlanos: 'catalogo-planos',
+  iaPlanoConta: 'ia-plano-conta',
+  iaPedidosPlano: 'ia-pedidos-plano',
+  iaMemorias: 'ia-memorias',
+  iaChavesConta: 'ia-chaves-conta',
+  iaRegrasFixas: 'ia-regras-fixas',
+
+  servidor: de('servidor'),
+  versoes: de('versoes'),
+  canaisServidor: de('canais-servidor'),
+  cargosServidor: de('cargos-servidor'),
+  emojis: de('emojis'),
+  runtime: de('runtime'),
+  eventos: (caminho: string): string => `eventos:${caminho}`,
+  equipe: (caminho: string): string => `equipe:${caminho}`,
+  comandos: de('comandos'),
+  canais: de('canais'),
+  automacoes: de('automacoes'),
+
+  kdPagamento: de('kd-pagamento'),
+  kdResumo: de('kd-resumo'),
+  kdSaude: de('kd-saude'),
+  kdPrecos: de('kd-precos'),
+  kdGrupo: de('kd-grupo'),
+  kdEstoque: de('kd-estoque'),
+  kdCatalogo: de('kd-catalogo'),
+  kdPedidosRobux: de('kd-pedidos-robux'),
+  kdPedidosGp: de('kd-pedidos-gp'),
+  kdRecuperar: de('kd-recuperar'),
+  kdRecuperarRes: de('kd-recuperar-res'),
+  kdCargosGasto: de('kd-cargos-gasto'),
+  kdClientes: de('kd-clientes'),
+  kdMensagens: de('kd-mensagens'),
+  kdLogs: de('kd-logs'),
+  kdTermos: de('kd-termos'),
+  kdEstruturaPedidos: de('kd-estrutura-pedidos'),
+  kdPainel: de('kd-painel'),
+  kdDescontos: de('kd-descontos'),
+  kdEstat: de('kd-estat'),
+  kdSerie: de('kd-serie'),
+
+  ksRecuperar: de('ks-recuperar'),
+  ksRecuperarRes: de('ks-recuperar-res'),
+  ksHoje: de('ks-hoje'),
+  ksCarrinhos: de('ks-carrinhos'),
+  ksConfig: de('ks-config'),
+  ksCatalogo: de('ks-catalogo'),
+  ksCargosGasto: de('ks-cargos-gasto'),
+  ksClientes: de('ks-clientes'),
+  ksEmbeds: de('ks-embeds'),
+  ksLogs: de('ks-logs'),
+  ksCupons: de('ks-cupons'),
+  ksPaineis: de('ks-paineis'),
+  ksRegras: de('ks-regras'),
+  ksRegrasTodos: de('ks-regras-todos'),
+  ksTop: de('ks-top'),
+  ksMetricas: de('ks-metricas'),
+
+  tkMensagens: de('tk-mensagens'),
+  tkTermos: de('tk-termos'),
+  tkPaineis: de('tk-paineis'),
+  tkPaineisTodos: de('tk-paineis-todos'),
+  tkLista: de('tk-lista'),
+  tkNumeros: de('tk-numeros'),
+
+  oauth: de('oauth'),
+  oauthAtividade: de('oauth-atividade'),
+  oauthMembros: de('oauth-membros'),
+  oauthMembro: de('oauth-membro'),
+  oauthServidoresBot: de('oauth-servidores-bot'),
+  oauthServidor: de('oauth-servidor'),
+
+  mensagensFluxo: de('mensagens-fluxo'),
+  bancosBloqueados: de('bancos-bloqueados'),
+  confianca: de('confianca'),
+  moderadores: de('moderadores'),
+
+  iaUso: de('ia-uso'),
+  iaFaq: de('ia-faq'),
+  iaGrade: de('ia-grade'),
+  iaUsoTodos: (ids: readonly string[]): string => `ia-uso-todos:${ids.join(',')}`,
+} as const;
