@@ -1,5 +1,7 @@
 import type { ComponentChildren } from 'preact';
+import { ChevronDown } from 'lucide-preact';
 import { useId, useState } from 'preact/hooks';
+import { Icone } from './Icone';
 
 interface Props {
   /** The always-visible head; may differ when folded (receives the open flag). */
@@ -37,7 +39,10 @@ export function Dobra({ cabeca, children, aberto, inicial = false, aoMudar, clas
         aria-controls={id}
         onClick={alternar}
       >
-        {typeof cabeca === 'function' ? cabeca(estaAberto) : cabeca}
+        <span class="dobra-titulo">
+          {typeof cabeca === 'function' ? cabeca(estaAberto) : cabeca}
+        </span>
+        <Icone icone={ChevronDown} classe="dobra-seta" />
       </button>
       <div class="dobra-corpo" id={id} inert={!estaAberto}>
         <div class="dobra-conteudo">{children}</div>
