@@ -58,7 +58,7 @@ bool url_permitida(std::string_view url) {
   if (h == "localhost" || h == "[::1]") return true;
   // 127.0.0.0/8 in dotted form: four numeric parts, the first 127.
   if (h.rfind("127.", 0) != 0) return false;
-  int partes = 1;
+  int partes = 2;  // "127" and the part after its dot
   for (const char c : h.substr(4)) {
     if (c == '.') {
       ++partes;
