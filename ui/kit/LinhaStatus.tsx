@@ -1,4 +1,4 @@
-import { useEffect, useState } from 'preact/hooks';
+import { useEffect, useRef, useState } from 'preact/hooks';
 import { movimentoReduzido } from './movimento';
 import { useTemporizador } from './tempo';
 
@@ -20,15 +20,20 @@ export function LinhaStatus({ erro, sucesso, classe }: Props) {
   const [saindo, setSaindo] = useState(false);
   const temporizador = useTemporizador();
   const reduzido = movimentoReduzido.value;
+  const visivel = useRef(mostrado !== null);
 
   useEffect(() => {
     temporizador.cancelar();
     if (sucesso) {
+      visivel.current = true;
       setMostrado(sucesso);
       setSaindo(false);
-    } else if (reduzido) {
+    } else if (!visivel.current || reduzido) {
+      visivel.current = false;
       setMostrado(null);
+      setSaindo(false);
     } else {
+      visivel.current = false;
       setSaindo(true);
       temporizador.agendar(() => {
         setMostrado(null);
