@@ -1,0 +1,333 @@
+// --servir 127.0.0.1:PORT: the packed UI and the command surface over loopback
+// HTTP, so a browser can drive the real host logic in development and tests.
+// Every request must carry the per-run secret (cookie, or ?chave once) and no
+// foreign Origin; the secret is printed once, in the URL, and never logged.
+#include <arpa/inet.h>
+#include <httplib.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sodium.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <future>
+#include <iostream>
+#include <memory>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ativos.hpp"
+#include "comandos.hpp"
+#include "estado.hpp"
+#include "modos.hpp"
+#include "plataforma/gtk/fabrica.hpp"
+#include "plataforma/plataforma.hpp"
+#include "sessao.hpp"
+#include "zoom.hpp"
+
+namespace kora {
+
+namespace {
+
+constexpr auto kIntervaloComentario = std::chrono::seconds(15);
+constexpr std::string_view kNomeCookie = "kora_chave";
+
+// Fans host events out to every connected event stream, in emission order.
+class Difusor {
+ public:
+  struct Assinante {
+    std::deque<std::string> fila;
+  };
+
+  std::shared_ptr<Assinante> assinar() {
+    auto a = std::make_shared<Assinante>();
+    std::lock_guard<std::mutex> trava(m_);
+    lista_.push_back(a);
+    return a;
+  }
+
+  void cancelar(const std::shared_ptr<Assinante>& a) {
+    std::lock_guard<std::mutex> trava(m_);
+    std::erase(lista_, a);
+  }
+
+  void publicar(const std::string& linha) {
+    {
+      std::lock_guard<std::mutex> trava(m_);
+      for (auto& a : lista_) a->fila.push_back(linha);
+    }
+    cv_.notify_all();
+  }
+
+  // Takes the pending lines, waiting up to `limite` for the first one.
+  // False once the server is stopping.
+  bool esperar(Assinante& a, std::deque<std::string>& saida, std::chrono::seconds limite) {
+    std::unique_lock<std::mutex> trava(m_);
+    cv_.wait_for(trava, limite, [&] { return encerrado_ || !a.fila.empty(); });
+    if (encerrado_) return false;
+    saida.swap(a.fila);
+    return true;
+  }
+
+  void encerrar() {
+    {
+      std::lock_guard<std::mutex> trava(m_);
+      encerrado_ = true;
+    }
+    cv_.notify_all();
+  }
+
+  bool encerrado() {
+    std::lock_guard<std::mutex> trava(m_);
+    return encerrado_;
+  }
+
+ private:
+  std::mutex m_;
+  std::condition_variable cv_;
+  std::vector<std::shared_ptr<Assinante>> lista_;
+  bool encerrado_ = false;
+};
+
+struct Endereco {
+  std::string host;    // as bound: "127.0.0.1" or "::1"
+  std::string origem;  // host as written in URLs: "127.0.0.1" or "[::1]"
+  int porta = 0;
+};
+
+// Only literal loopback addresses: this mode must never be reachable from the network.
+std::optional<Endereco> ler_endereco(const std::string& texto) {
+  auto dois_pontos = texto.rfind(':');
+  if (dois_pontos == std::string::npos) return std::nullopt;
+  std::string host = texto.substr(0, dois_pontos);
+  std::string porta = texto.substr(dois_pontos + 1);
+  if (porta.empty() || porta.size() > 5 || porta.find_first_not_of("0123456789") != std::string::npos) {
+    return std::nullopt;
+  }
+  int numero = std::stoi(porta);
+  if (numero > 65535) return std::nullopt;
+  if (host.size() > 2 && host.front() == '[' && host.back() == ']') {
+    std::string v6 = host.substr(1, host.size() - 2);
+    in6_addr a{};
+    if (inet_pton(AF_INET6, v6.c_str(), &a) != 1 || !IN6_IS_ADDR_LOOPBACK(&a)) return std::nullopt;
+    return Endereco{v6, host, numero};
+  }
+  in_addr a{};
+  if (inet_pton(AF_INET, host.c_str(), &a) != 1) return std::nullopt;
+  if ((ntohl(a.s_addr) >> 24) != 127) return std::nullopt;
+  return Endereco{host, host, numero};
+}
+
+bool segredo_confere(const std::string& recebido, const std::string& segredo) {
+  // Constant time over the secret's length; the length itself is not secret.
+  return recebido.size() == segredo.size() && sodium_memcmp(recebido.data(), segredo.data(), segredo.size()) == 0;
+}
+
+bool cookie_confere(const httplib::Request& req, const std::string& segredo) {
+  const std::size_t n = req.get_header_value_count("Cookie");
+  for (std::size_t i = 0; i < n; ++i) {
+    std::string_view cabecalho = req.get_header_value("Cookie", i);
+    while (!cabecalho.empty()) {
+      auto fim = cabecalho.find(';');
+      std::string_view par = cabecalho.substr(0, fim);
+      cabecalho = fim == std::string_view::npos ? std::string_view() : cabecalho.substr(fim + 1);
+      while (!par.empty() && par.front() == ' ') par.remove_prefix(1);
+      auto igual = par.find('=');
+      if (igual == std::string_view::npos || par.substr(0, igual) != kNomeCookie) continue;
+      if (segredo_confere(std::string(par.substr(igual + 1)), segredo)) return true;
+    }
+  }
+  return false;
+}
+
+void responder_json(httplib::Response& res, int status, const std::string& corpo) {
+  res.status = status;
+  res.set_header("Cache-Control", "no-store");
+  res.set_content(corpo, "application/json");
+}
+
+std::string linha_falha(const std::string& texto) {
+  return nlohmann::json{{"falha", texto}}.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// Everything the command workers may still touch after the server stops; it is
+// kept for the rest of the process on purpose (detached workers hold references).
+struct Ambiente {
+  std::shared_ptr<Estado> estado;
+  std::unique_ptr<Plataforma> plataforma;
+  EstadoZoom zoom;
+  Difusor difusor;
+  std::unique_ptr<Contexto> ctx;
+  httplib::Server svr;
+};
+
+}  // namespace
+
+int rodar_servir(const std::string& endereco_texto) {
+  // Signals go to one waiting thread, so stopping needs no async-signal-unsafe calls.
+  sigset_t sinais;
+  sigemptyset(&sinais);
+  sigaddset(&sinais, SIGINT);
+  sigaddset(&sinais, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &sinais, nullptr);
+  signal(SIGPIPE, SIG_IGN);
+
+  auto endereco = ler_endereco(endereco_texto);
+  if (!endereco) {
+    std::cerr << "endereço inválido: use um endereço de loopback, por exemplo 127.0.0.1:5173\n";
+    return 2;
+  }
+  if (sodium_init() < 0) {
+    std::cerr << "não deu pra iniciar o gerador de números aleatórios\n";
+    return 1;
+  }
+  auto estado = criar_estado();
+  if (!estado) {
+    std::cerr << estado.falha() << '\n';
+    return 1;
+  }
+
+  auto* amb = new Ambiente{};  // see Ambiente: intentionally never freed
+  amb->estado = std::move(estado.valor());
+  amb->plataforma = criar_plataforma_sem_janela();
+  Difusor& difusor = amb->difusor;
+  amb->ctx.reset(new Contexto{*amb->estado, *amb->plataforma, amb->zoom,
+                              [&difusor](std::string_view evento, const std::string& payload_json) {
+                                difusor.publicar("{\"evento\":" + nlohmann::json(std::string(evento)).dump() +
+                                                 ",\"payload\":" + payload_json + "}");
+                              }});
+  Contexto& ctx = *amb->ctx;
+
+  unsigned char bruto[32];
+  randombytes_buf(bruto, sizeof bruto);
+  char hex[sizeof bruto * 2 + 1];
+  sodium_bin2hex(hex, sizeof hex, bruto, sizeof bruto);
+  const std::string segredo = hex;
+  sodium_memzero(bruto, sizeof bruto);
+  sodium_memzero(hex, sizeof hex);
+
+  httplib::Server& svr = amb->svr;
+  // Event streams and long commands (the sign-in) each hold a worker.
+  svr.new_task_queue = [] { return new httplib::ThreadPool(32); };
+
+  int porta = endereco->porta;
+  if (porta == 0) {
+    porta = svr.bind_to_any_port(endereco->host);
+    if (porta < 0) porta = 0;
+  } else if (!svr.bind_to_port(endereco->host, porta)) {
+    porta = 0;
+  }
+  if (porta == 0) {
+    std::cerr << "não deu pra escutar em " << endereco_texto << '\n';
+    return 1;
+  }
+  const std::string origem = "http://" + endereco->origem + ":" + std::to_string(porta);
+
+  svr.set_pre_routing_handler([&](const httplib::Request& req, httplib::Response& res) {
+    // A page from another origin must never drive the host, even with the cookie.
+    if (req.has_header("Origin") && req.get_header_value("Origin") != origem) {
+      res.status = 403;
+      res.set_content("proibido\n", "text/plain; charset=utf-8");
+      return httplib::Server::HandlerResponse::Handled;
+    }
+    if (req.has_param("chave") && segredo_confere(req.get_param_value("chave"), segredo)) {
+      if (req.method == "GET" || req.method == "HEAD") {
+        // Trade the secret in the address for a cookie the page's scripts cannot read.
+        res.set_header("Set-Cookie", std::string(kNomeCookie) + "=" + segredo + "; HttpOnly; SameSite=Strict; Path=/");
+        res.set_header("Cache-Control", "no-store");
+        res.set_redirect("/", 302);
+        return httplib::Server::HandlerResponse::Handled;
+      }
+      return httplib::Server::HandlerResponse::Unhandled;
+    }
+    if (!cookie_confere(req, segredo)) {
+      res.status = 403;
+      res.set_content("proibido\n", "text/plain; charset=utf-8");
+      return httplib::Server::HandlerResponse::Handled;
+    }
+    return httplib::Server::HandlerResponse::Unhandled;
+  });
+
+  svr.Post("/__kora/invocar", [&](const httplib::Request& req, httplib::Response& res) {
+    auto pedido = nlohmann::json::parse(req.body, nullptr, false);
+    if (!pedido.is_object() || !pedido.contains("comando") || !pedido["comando"].is_string()) {
+      responder_json(res, 400, linha_falha("pedido inválido"));
+      return;
+    }
+    std::string args = pedido.contains("args") ? pedido["args"].dump() : std::string();
+    // Keep the caller's member order for the arguments (header order matters).
+    if (auto bruto_args = nlohmann::ordered_json::parse(req.body, nullptr, false);
+        bruto_args.is_object() && bruto_args.contains("args")) {
+      args = bruto_args["args"].dump();
+    }
+    auto prometido = std::make_shared<std::promise<Desfecho>>();
+    auto futuro = prometido->get_future();
+    despachar(ctx, pedido["comando"].get<std::string>(), args,
+              [prometido](Desfecho d) { prometido->set_value(std::move(d)); });
+    while (futuro.wait_for(std::chrono::milliseconds(250)) != std::future_status::ready) {
+      if (difusor.encerrado()) {
+        responder_json(res, 503, linha_falha("O servidor está encerrando."));
+        return;
+      }
+    }
+    Desfecho d = futuro.get();
+    responder_json(res, 200, d.ok ? "{\"ok\":" + d.texto + "}" : linha_falha(d.texto));
+  });
+
+  svr.Get("/__kora/eventos", [&](const httplib::Request&, httplib::Response& res) {
+    auto assinante = difusor.assinar();
+    auto pronto = std::make_shared<bool>(false);
+    res.set_header("Cache-Control", "no-store");
+    res.set_chunked_content_provider(
+        "text/event-stream",
+        [&difusor, assinante, pronto](std::size_t, httplib::DataSink& sink) {
+          if (!*pronto) {
+            *pronto = true;
+            static constexpr std::string_view kPronto = ": pronto\n\n";
+            return sink.write(kPronto.data(), kPronto.size());
+          }
+          std::deque<std::string> linhas;
+          if (!difusor.esperar(*assinante, linhas, kIntervaloComentario)) return false;
+          if (linhas.empty()) {
+            static constexpr std::string_view kViva = ": viva\n\n";
+            return sink.write(kViva.data(), kViva.size());
+          }
+          std::string bloco;
+          for (const auto& l : linhas) bloco += "data: " + l + "\n\n";
+          return sink.write(bloco.data(), bloco.size());
+        },
+        [&difusor, assinante](bool) { difusor.cancelar(assinante); });
+  });
+
+  svr.Get(".*", [](const httplib::Request& req, httplib::Response& res) {
+    auto ativo = req.path.rfind("/__kora/", 0) == 0 ? std::nullopt : ler_ativo(req.path);
+    if (!ativo) {
+      res.status = 404;
+      res.set_content("não encontrado\n", "text/plain; charset=utf-8");
+      return;
+    }
+    res.set_header("Content-Security-Policy", politica_seguranca());
+    res.set_header("X-Content-Type-Options", "nosniff");
+    res.set_header("Cache-Control", "no-cache");
+    res.set_content(std::move(ativo->conteudo), ativo->mime);
+  });
+
+  std::thread([amb, sinais]() {
+    int sinal = 0;
+    sigwait(&sinais, &sinal);
+    amb->difusor.encerrar();
+    cancelar_login(*amb->estado);
+    amb->svr.stop();
+  }).detach();
+
+  std::cout << origem << "/?chave=" << segredo << '\n' << std::flush;
+  const bool ok = svr.listen_after_bind();
+  difusor.encerrar();
+  return ok ? 0 : 1;
+}
+
+}  // namespace kora
