@@ -14,6 +14,8 @@ interface Props {
   /** Buttons at the bottom of the box. */
   rodape?: ComponentChildren;
   classe?: string;
+  /** `topo` places the box near the top of the window (search boxes). */
+  posicao?: 'centro' | 'topo';
 }
 
 /**
@@ -22,7 +24,15 @@ interface Props {
  * returns to whatever had it before. The element marked `data-autofoco` (else the
  * first control) receives the focus on opening.
  */
-export function Dialogo({ titulo, rotulo, aoFechar, children, rodape, classe }: Props) {
+export function Dialogo({
+  titulo,
+  rotulo,
+  aoFechar,
+  children,
+  rodape,
+  classe,
+  posicao = 'centro',
+}: Props) {
   const caixa = useRef<HTMLDivElement>(null);
   const idTitulo = useId();
   const fechar = useRef(aoFechar);
@@ -72,7 +82,7 @@ export function Dialogo({ titulo, rotulo, aoFechar, children, rodape, classe }: 
 
   return createPortal(
     <div
-      class="dialogo-fundo"
+      class={posicao === 'topo' ? 'dialogo-fundo no-topo' : 'dialogo-fundo'}
       onMouseDown={(e) => {
         if (e.target === e.currentTarget) fechar.current();
       }}
