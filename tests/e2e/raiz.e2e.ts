@@ -1,0 +1,206 @@
+import type { Page, Route } from 'playwright-core';
+import { afterAll, afterEach, describe, expect, it } from 'vitest';
+import {
+  apagarToken,
+  criarPastas,
+  fecharNavegador,
+  iniciarEmulador,
+  iniciarHost,
+  motivoParaPular,
+  novaPagina,
+  portaLivre,
+  semearSessao,
+  temToken,
+  urlsAbertas,
+  violacoesGraves,
+  type Emulador,
+  type Host,
+  type Pastas,
+} from './ambiente';
+
+const motivo = motivoParaPular();
+if (motivo) console.warn(`ponta a ponta pulada: ${motivo}`);
+
+let limpezas: (() => Promise<void> | void)[] = [];
+afterEach(async () => {
+  for (const f of limpezas.reverse()) await f();
+  limpezas = [];
+  apagarToken();
+});
+afterAll(() => fecharNavegador());
+
+async function emulador(opcoes: { loginAutomatico?: boolean } = {}): Promise<Emulador> {
+  const e = await iniciarEmulador(opcoes);
+  limpezas.push(() => e.parar());
+  return e;
+}
+
+async function host(origem: string): Promise<{ h: Host; pastas: Pastas }> {
+  const pastas = criarPastas();
+  limpezas.push(() => pastas.apagar());
+  const h = await iniciarHost(origem, pastas);
+  limpezas.push(() => h.parar());
+  return { h, pastas };
+}
+
+async function pagina(url: string): Promise<Page> {
+  const { contexto, pagina } = await novaPagina();
+  limpezas.push(() => contexto.close());
+  await pagina.goto(url);
+  return pagina;
+}
+
+async function semViolacoes(p: Page): Promise<void> {
+  expect(await violacoesGraves(p)).toEqual([]);
+}
+
+function guardados(p: Page): Promise<Record<string, string>> {
+  return p.evaluate(() => ({ ...localStorage }));
+}
+
+/** Counts profile reads the page sends to the host. */
+function contarLeiturasPerfil(p: Page): () => number {
+  let n = 0;
+  p.on('request', (r) => {
+    if (r.url().endsWith('/__kora/invocar') && (r.postData() ?? '').includes('"/auth/me"')) n += 1;
+  });
+  return () => n;
+}
+
+describe.skipIf(motivo !== null)('application root, end to end', () => {
+  it('first sign-in through the default browser, welcome with theme, then sign-out', async () => {
+    apagarToken();
+    const emu = await emulador({ loginAutomatico: true });
+    const { h, pastas } = await host(emu.origem);
+    const p = await pagina(h.url);
+
+    await p.getByRole('heading', { name: 'Bem-vindo à Kora' }).waitFor();
+    await semViolacoes(p);
+    await p.getByRole('button', { name: 'Conectar com Discord' }).click();
+    await p.getByText('Conta conectada').waitFor({ timeout: 45_000 });
+    expect(urlsAbertas(pastas).some((u) => u.includes('/auth/discord/login'))).toBe(true);
+    expect(temToken()).toBe(true);
+    await semViolacoes(p);
+
+    await p.clock.fastForward(1700 + 900);
+    await p.getByRole('heading', { name: 'Escolha o tema' }).waitFor();
+    await semViolacoes(p);
+    await p.getByRole('radio', { name: 'Claro' }).click();
+    expect((await guardados(p))['kora-app:tema']).toBe('claro');
+    await p.getByRole('button', { name: 'Começar' }).click();
+    await p.clock.fastForward(240);
+    await p.getByText('Em construção').waitFor();
+    expect((await guardados(p))['kora-app:boas-vindas']).toBe('1');
+    await semViolacoes(p);
+
+    await p.locator('[data-guia="botao-conta"]').click();
+    await p.getByRole('menuitem', { name: 'Sair deste computador' }).click();
+    await p.getByRole('heading', { name: 'Que bom te ver de novo' }).waitFor();
+    await p.getByRole('button', { name: 'Entrar com Discord' }).waitFor();
+    expect(temToken()).toBe(false);
+    expect(Object.keys(await guardados(p)).filter((k) => k.startsWith('kora-app:dados:'))).toEqual(
+      [],
+    );
+  });
+
+  it('a cached profile shows the app at once when the service is down, and retries every 10 s', async () => {
+    const emu = await emulador();
+    await semearSessao(emu);
+    const { h } = await host(emu.origem);
+    const p = await pagina(h.url);
+    await p.getByText('Em construção').waitFor();
+    await emu.parar();
+
+    const leituras = contarLeiturasPerfil(p);
+    await p.reload();
+    await p.getByText('Em construção').waitFor({ timeout: 3000 });
+    await expect.poll(leituras).toBe(1);
+    await p.clock.fastForward(10_000);
+    await expect.poll(leituras).toBe(2);
+    await p.clock.fastForward(10_000);
+    await expect.poll(leituras).toBe(3);
+    await p.getByText('Em construção').waitFor();
+    await semViolacoes(p);
+  });
+
+  it('without a cache and without the service shows the offline screen; retry shows the start card', async () => {
+    const morta = await portaLivre();
+    const { h } = await host(`http://127.0.0.1:${morta}`);
+    const p = await pagina(h.url);
+    await p.getByRole('heading', { name: 'Sem conexão com a Kora' }).waitFor();
+    await semViolacoes(p);
+
+    // Hold the next command so the start card can be seen before the answer.
+    const retidas: Route[] = [];
+    await p.route('**/__kora/invocar', (r) => void retidas.push(r));
+    await p.getByRole('button', { name: 'Tentar de novo' }).click();
+    await p.getByText('Abrindo a Kora…').waitFor();
+    await expect.poll(() => retidas.length).toBeGreaterThan(0);
+    await p.unroute('**/__kora/invocar');
+    for (const r of retidas) await r.continue();
+    await p.getByRole('heading', { name: 'Sem conexão com a Kora' }).waitFor();
+  });
+
+  it('a 401 returns to sign-in with the data cache gone and theme, zoom and notices kept', async () => {
+    const emu = await emulador();
+    await semearSessao(emu);
+    const { h } = await host(emu.origem);
+    const p = await pagina(h.url);
+    await p.getByText('Em construção').waitFor();
+    await p.evaluate(() => {
+      localStorage.setItem('kora-app:tema', 'escuro');
+      localStorage.setItem('kora-app:zoom', '1.1');
+      localStorage.setItem('kora-app:avisos', '[]');
+      localStorage.setItem('kora-app:boas-vindas', '1');
+      localStorage.setItem('kora-app:dados:assinaturas', JSON.stringify({ valor: [], em: 1 }));
+    });
+    expect((await guardados(p))['kora-app:dados:eu']).toBeTruthy();
+
+    await emu.controle('POST', '/controle/forcar', {
+      metodo: 'GET',
+      caminho: '/auth/me',
+      status: 401,
+      corpo: { error: { code: 'NAO_AUTENTICADO', message: 'Sessão expirada.' } },
+    });
+    await p.reload();
+    await p.getByRole('heading', { name: 'Que bom te ver de novo' }).waitFor();
+    await semViolacoes(p);
+    const itens = await guardados(p);
+    expect(Object.keys(itens).filter((k) => k.startsWith('kora-app:dados:'))).toEqual([]);
+    expect(itens).toMatchObject({
+      'kora-app:tema': 'escuro',
+      'kora-app:zoom': '1.1',
+      'kora-app:avisos': '[]',
+    });
+  });
+
+  it('zoom keys and wheel step the zoom and show the pill for 1.4 s', async () => {
+    const emu = await emulador();
+    await semearSessao(emu);
+    const { h } = await host(emu.origem);
+    const p = await pagina(h.url);
+    await p.getByText('Em construção').waitFor();
+    const pilula = p.locator('[data-guia="pilula-zoom"]');
+
+    await p.keyboard.press('Control+Equal');
+    await expect.poll(() => pilula.textContent()).toBe('Zoom 100% · Ctrl 0 volta ao normal');
+    await p.keyboard.press('Control+NumpadAdd');
+    await expect.poll(() => pilula.textContent()).toBe('Zoom 110% · Ctrl 0 volta ao normal');
+    expect((await guardados(p))['kora-app:zoom']).toBe('1.1');
+    await p.keyboard.press('Control+Minus');
+    await expect.poll(() => pilula.textContent()).toBe('Zoom 100% · Ctrl 0 volta ao normal');
+    await p.keyboard.press('Control+Digit0');
+    await expect.poll(() => pilula.textContent()).toBe('Zoom 90%');
+
+    await p.mouse.move(300, 300);
+    await p.keyboard.down('Control');
+    await p.mouse.wheel(0, -100);
+    await p.keyboard.up('Control');
+    await expect.poll(() => pilula.textContent()).toBe('Zoom 100% · Ctrl 0 volta ao normal');
+    await semViolacoes(p);
+
+    await p.clock.fastForward(1500);
+    await expect.poll(() => pilula.count()).toBe(0);
+    expect((await guardados(p))['kora-app:zoom']).toBe('1');
+  });
+});
