@@ -8,4 +8,4 @@ file(GLOB KORA_NUCLEO_FONTES CONFIGURE_DEPENDS
 add_library(kora_nucleo STATIC ${KORA_NUCLEO_FONTES} ${KORA_GERADO}/ca_bundle.cpp)
 target_include_directories(kora_nucleo PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(kora_nucleo PUBLIC nlohmann_json::nlohmann_json PkgConfig::CURL PkgConfig::SECRET Threads::Threads)
-kora_testes(nucleo)
+kora_testes(nucleo PkgConfig::HTTPLIB)
