@@ -12,6 +12,7 @@ export * from './Figura';
 export * from './formato';
 export * from './Icone';
 export * from './LinhaStatus';
+export * from './Logo';
 export * from './movimento';
 export { dialogoAberto } from './pilha';
 export * from './Secao';
