@@ -1,3 +1,5 @@
+import './assets/estilo.css';
+import './core/raiz.css';
 import { render } from 'preact';
 import { CHAVE_LARGO, ler } from './core/armazenamento';
 import { Raiz } from './core/Raiz';
