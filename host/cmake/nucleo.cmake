@@ -9,3 +9,14 @@ add_library(kora_nucleo STATIC ${KORA_NUCLEO_FONTES} ${KORA_GERADO}/ca_bundle.cp
 target_include_directories(kora_nucleo PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(kora_nucleo PUBLIC nlohmann_json::nlohmann_json PkgConfig::CURL PkgConfig::SECRET Threads::Threads)
 kora_testes(nucleo PkgConfig::HTTPLIB)
+
+# Optional libFuzzer target (needs clang); not part of the default build.
+find_program(KORA_CLANGXX clang++)
+if(KORA_CLANGXX)
+  add_custom_target(fuzz_nucleo
+    COMMAND ${KORA_CLANGXX} -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined
+      -I${CMAKE_CURRENT_SOURCE_DIR}
+      ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/fuzz_nucleo.cpp ${CMAKE_CURRENT_SOURCE_DIR}/ponte_texto.cpp
+      ${CMAKE_CURRENT_SOURCE_DIR}/stream_divisor.cpp -o ${CMAKE_BINARY_DIR}/bin/fuzz_nucleo
+    SOURCES fuzz/fuzz_nucleo.cpp VERBATIM)
+endif()
