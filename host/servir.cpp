@@ -3,11 +3,13 @@
 // Every request must carry the per-run secret (cookie, or ?chave once) and no
 // foreign Origin; the secret is printed once, in the URL, and never logged.
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <httplib.h>
-#include <pthread.h>
 #include <signal.h>
 #include <sodium.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -32,6 +34,13 @@
 namespace kora {
 
 namespace {
+
+int g_cano_sinal[2] = {-1, -1};
+
+void ao_sinal(int) {
+  const char c = 1;
+  (void)!::write(g_cano_sinal[1], &c, 1);
+}
 
 constexpr auto kIntervaloComentario = std::chrono::seconds(15);
 constexpr std::string_view kNomeCookie = "kora_chave";
@@ -130,7 +139,8 @@ bool segredo_confere(const std::string& recebido, const std::string& segredo) {
 bool cookie_confere(const httplib::Request& req, const std::string& segredo) {
   const std::size_t n = req.get_header_value_count("Cookie");
   for (std::size_t i = 0; i < n; ++i) {
-    std::string_view cabecalho = req.get_header_value("Cookie", i);
+    const std::string valor = req.get_header_value("Cookie", i);
+    std::string_view cabecalho = valor;
     while (!cabecalho.empty()) {
       auto fim = cabecalho.find(';');
       std::string_view par = cabecalho.substr(0, fim);
@@ -168,12 +178,17 @@ struct Ambiente {
 }  // namespace
 
 int rodar_servir(const std::string& endereco_texto) {
-  // Signals go to one waiting thread, so stopping needs no async-signal-unsafe calls.
-  sigset_t sinais;
-  sigemptyset(&sinais);
-  sigaddset(&sinais, SIGINT);
-  sigaddset(&sinais, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &sinais, nullptr);
+  // A signal only writes to a pipe; a watcher thread does the actual stopping,
+  // so nothing async-signal-unsafe runs in the handler (whatever thread gets it).
+  if (::pipe2(g_cano_sinal, O_CLOEXEC) != 0) {
+    std::cerr << "não deu pra preparar o encerramento\n";
+    return 1;
+  }
+  struct sigaction acao {};
+  acao.sa_handler = ao_sinal;
+  sigemptyset(&acao.sa_mask);
+  sigaction(SIGINT, &acao, nullptr);
+  sigaction(SIGTERM, &acao, nullptr);
   signal(SIGPIPE, SIG_IGN);
 
   auto endereco = ler_endereco(endereco_texto);
@@ -316,9 +331,10 @@ int rodar_servir(const std::string& endereco_texto) {
     res.set_content(std::move(ativo->conteudo), ativo->mime);
   });
 
-  std::thread([amb, sinais]() {
-    int sinal = 0;
-    sigwait(&sinais, &sinal);
+  std::thread([amb]() {
+    char c;
+    while (::read(g_cano_sinal[0], &c, 1) < 0 && errno == EINTR) {
+    }
     amb->difusor.encerrar();
     cancelar_login(*amb->estado);
     amb->svr.stop();

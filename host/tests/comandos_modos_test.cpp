@@ -1,0 +1,363 @@
+// The window-less modes through the real executable: --invocar and --servir.
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ativos.hpp"
+
+extern char** environ;
+
+namespace kora {
+namespace {
+
+const std::string kBinario = std::string(KORA_BIN_DIR) + "/kora-dudi";
+
+// A child process with its stdout on a pipe and extra environment variables.
+class Processo {
+ public:
+  Processo(const std::vector<std::string>& args, const std::vector<std::string>& env_extra) {
+    int canos[2];
+    if (::pipe(canos) != 0) return;
+    posix_spawn_file_actions_t acoes;
+    posix_spawn_file_actions_init(&acoes);
+    posix_spawn_file_actions_adddup2(&acoes, canos[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&acoes, canos[0]);
+    posix_spawn_file_actions_addclose(&acoes, canos[1]);
+    std::vector<std::string> argv_txt{kBinario};
+    argv_txt.insert(argv_txt.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : argv_txt) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> env_txt = env_extra;
+    for (char** e = environ; *e; ++e) env_txt.emplace_back(*e);  // the first occurrence wins
+    std::vector<char*> envp;
+    for (auto& e : env_txt) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    if (posix_spawn(&pid_, kBinario.c_str(), &acoes, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&acoes);
+    ::close(canos[1]);
+    fd_ = canos[0];
+  }
+  ~Processo() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      esperar();
+    }
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+  // One stdout line without its "\n"; empty at end of output.
+  std::string linha() {
+    std::string l;
+    char c;
+    while (::read(fd_, &c, 1) == 1) {
+      if (c == '\n') return l;
+      l += c;
+    }
+    return l;
+  }
+  std::string resto() {
+    std::string s;
+    char buf[4096];
+    ssize_t n;
+    while ((n = ::read(fd_, buf, sizeof buf)) > 0) s.append(buf, static_cast<std::size_t>(n));
+    return s;
+  }
+  void sinal(int s) { ::kill(pid_, s); }
+  // Exit code, or -1 when it did not exit normally.
+  int esperar() {
+    int status = 0;
+    if (pid_ <= 0 || ::waitpid(pid_, &status, 0) != pid_) return -1;
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int fd_ = -1;
+};
+
+// A loopback stand-in for the service's streaming endpoint.
+class ServicoFluxo {
+ public:
+  ServicoFluxo() {
+    svr_.Post("/dashboard/ia/chat", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("data: {\"passo\":1}\n\ndata: {\"resposta\":\"olá\"}\n\n", "text/event-stream");
+    });
+    porta_ = svr_.bind_to_any_port("127.0.0.1");
+    fio_ = std::thread([this] { svr_.listen_after_bind(); });
+  }
+  ~ServicoFluxo() {
+    svr_.stop();
+    fio_.join();
+  }
+  std::vector<std::string> env() const {
+    const std::string origem = "http://127.0.0.1:" + std::to_string(porta_);
+    return {"KORA_API_ORIGIN=" + origem, "KORA_SITE_ORIGIN=" + origem};
+  }
+
+ private:
+  httplib::Server svr_;
+  int porta_ = 0;
+  std::thread fio_;
+};
+
+TEST(Invocar, UmComandoUmaLinhaDeDesfecho) {
+  const struct {
+    std::vector<std::string> args;
+    std::string saida;
+    int codigo;
+  } casos[] = {
+      {{"config_app"}, "{\"ok\":{\"versao\":\"0.8.53\",\"teste\":false}}\n", 0},
+      {{"config_app", "{}"}, "{\"ok\":{\"versao\":\"0.8.53\",\"teste\":false}}\n", 0},
+      {{"nao_existe"}, "{\"falha\":\"comando desconhecido: nao_existe\"}\n", 1},
+      {{"definir_zoom", "{\"fator\":\"x\"}"}, "{\"falha\":\"argumento inválido em definir_zoom: fator\"}\n", 1},
+      {{"definir_tema", "{\"tema\":\"claro\"}"}, "{\"falha\":\"Este comando precisa da janela do app.\"}\n", 1},
+      {{"entrar_teste"}, "{\"falha\":\"indisponível\"}\n", 1},
+      {{"abrir_no_navegador", "{\"caminho\":\"//outro\"}"}, "{\"falha\":\"caminho inválido\"}\n", 1},
+  };
+  ServicoFluxo servico;
+  for (const auto& c : casos) {
+    std::vector<std::string> args{"--invocar"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    Processo p(args, servico.env());
+    EXPECT_EQ(p.resto(), c.saida) << c.args[0];
+    EXPECT_EQ(p.esperar(), c.codigo) << c.args[0];
+  }
+}
+
+TEST(Invocar, EventosComoLinhasAntesDoDesfecho) {
+  ServicoFluxo servico;
+  Processo p({"--invocar", "api_stream", R"({"caminho":"/dashboard/ia/chat","corpo":{"texto":"oi"},"canal":"c1"})"},
+             servico.env());
+  const std::string l1 = p.linha(), l2 = p.linha(), l3 = p.linha();
+  EXPECT_EQ(nlohmann::json::parse(l1),
+            nlohmann::json::parse(R"({"evento":"api-stream","payload":{"canal":"c1","dado":{"passo":1}}})"));
+  EXPECT_EQ(nlohmann::json::parse(l2),
+            nlohmann::json::parse(R"({"evento":"api-stream","payload":{"canal":"c1","dado":{"resposta":"olá"}}})"));
+  EXPECT_EQ(l3, R"({"ok":{"status":200,"corpo":{"resposta":"olá"}}})");
+  EXPECT_EQ(p.resto(), "");
+  EXPECT_EQ(p.esperar(), 0);
+}
+
+TEST(Servir, RecusaEnderecoForaDoLoopback) {
+  for (const char* e :
+       {"0.0.0.0:0", "192.168.0.10:8080", "localhost:0", "127.0.0.1", "127.0.0.1:99999", "[::]:0", ""}) {
+    Processo p({"--servir", e}, {});
+    EXPECT_EQ(p.resto(), "") << e;
+    EXPECT_NE(p.esperar(), 0) << e;
+  }
+}
+
+// A running --servir with its URL parsed.
+class ServirTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    proc_ = std::make_unique<Processo>(std::vector<std::string>{"--servir", "127.0.0.1:0"}, servico_.env());
+    url_ = proc_->linha();
+    const std::string prefixo = "http://127.0.0.1:";
+    ASSERT_EQ(url_.rfind(prefixo, 0), 0u) << url_;
+    const auto barra = url_.find("/?chave=");
+    ASSERT_NE(barra, std::string::npos) << url_;
+    porta_ = std::stoi(url_.substr(prefixo.size(), barra - prefixo.size()));
+    segredo_ = url_.substr(barra + 8);
+    ASSERT_GE(segredo_.size(), 32u);
+    origem_ = prefixo + std::to_string(porta_);
+  }
+  void TearDown() override {
+    if (proc_) {
+      proc_->sinal(SIGTERM);
+      EXPECT_EQ(proc_->esperar(), 0);  // stops cleanly
+    }
+  }
+  httplib::Client cliente() {
+    httplib::Client c("127.0.0.1", porta_);
+    c.set_read_timeout(60, 0);
+    return c;
+  }
+  httplib::Headers com_cookie(httplib::Headers h = {}) {
+    h.emplace("Cookie", "outro=1; kora_chave=" + segredo_);
+    return h;
+  }
+
+  ServicoFluxo servico_;
+  std::unique_ptr<Processo> proc_;
+  std::string url_, segredo_, origem_;
+  int porta_ = 0;
+};
+
+TEST_F(ServirTest, SemOSegredoTudoE403) {
+  auto c = cliente();
+  const std::string errado(segredo_.size(), '0');
+  const struct {
+    const char* caminho;
+    httplib::Headers cabecalhos;
+  } casos[] = {
+      {"/", {}},
+      {"/index.html", {}},
+      {"/__kora/eventos", {}},
+      {"/", {{"Cookie", "kora_chave=" + errado}}},
+      {"/", {{"Cookie", "kora_chave="}}},
+      {"/?chave=", {}},
+  };
+  for (const auto& caso : casos) {
+    auto r = c.Get(caso.caminho, caso.cabecalhos);
+    ASSERT_TRUE(r) << caso.caminho;
+    EXPECT_EQ(r->status, 403) << caso.caminho;
+  }
+  auto r = c.Get(("/?chave=" + errado).c_str());
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->status, 403);
+  auto p = c.Post("/__kora/invocar", R"({"comando":"config_app"})", "application/json");
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->status, 403);
+}
+
+TEST_F(ServirTest, ChaveViraCookieERedireciona) {
+  auto c = cliente();
+  auto r = c.Get(("/?chave=" + segredo_).c_str());
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->status, 302);
+  EXPECT_EQ(r->get_header_value("Location"), "/");
+  EXPECT_EQ(r->get_header_value("Set-Cookie"), "kora_chave=" + segredo_ + "; HttpOnly; SameSite=Strict; Path=/");
+}
+
+TEST_F(ServirTest, ArquivoEmpacotadoComPoliticaDeSeguranca) {
+  auto c = cliente();
+  auto r = c.Get("/", com_cookie());
+  ASSERT_TRUE(r);
+  // The executable packs the same table this test links.
+  auto esperado = ler_ativo("/");
+  if (!esperado) {
+    EXPECT_EQ(r->status, 404);
+    GTEST_SKIP() << "UI not built: the pack is empty";
+  }
+  EXPECT_EQ(r->status, 200);
+  EXPECT_EQ(r->get_header_value("Content-Type"), esperado->mime);
+  EXPECT_EQ(r->get_header_value("Content-Security-Policy"), politica_seguranca());
+  EXPECT_EQ(r->body, esperado->conteudo);
+  auto ausente = c.Get("/nao/existe.js", com_cookie());
+  ASSERT_TRUE(ausente);
+  EXPECT_EQ(ausente->status, 404);
+}
+
+TEST_F(ServirTest, OrigemEstranhaE403MesmoComCookie) {
+  auto c = cliente();
+  const std::string corpo = R"({"comando":"config_app","args":{}})";
+  const struct {
+    const char* origem;
+    int status;
+  } casos[] = {
+      {"http://evil.example", 403},
+      {"null", 403},
+      {"http://localhost:1", 403},
+      {"https://127.0.0.1", 403},
+  };
+  for (const auto& caso : casos) {
+    auto r = c.Post("/__kora/invocar", com_cookie({{"Origin", caso.origem}}), corpo, "application/json");
+    ASSERT_TRUE(r) << caso.origem;
+    EXPECT_EQ(r->status, caso.status) << caso.origem;
+  }
+  auto propria = c.Post("/__kora/invocar", com_cookie({{"Origin", origem_}}), corpo, "application/json");
+  ASSERT_TRUE(propria);
+  EXPECT_EQ(propria->status, 200);
+  auto estranha_com_chave = c.Get(("/?chave=" + segredo_).c_str(), {{"Origin", "http://evil.example"}});
+  ASSERT_TRUE(estranha_com_chave);
+  EXPECT_EQ(estranha_com_chave->status, 403);
+}
+
+TEST_F(ServirTest, InvocarRespondeOkOuFalha) {
+  auto c = cliente();
+  const struct {
+    const char* corpo;
+    int status;
+    const char* resposta;
+  } casos[] = {
+      {R"({"comando":"config_app"})", 200, R"({"ok":{"versao":"0.8.53","teste":false}})"},
+      {R"({"comando":"config_app","args":null})", 200, R"({"ok":{"versao":"0.8.53","teste":false}})"},
+      {R"({"comando":"sumiu","args":{}})", 200, R"({"falha":"comando desconhecido: sumiu"})"},
+      {R"({"comando":"notificar","args":{"titulo":1}})", 200, R"({"falha":"argumento inválido em notificar: titulo"})"},
+      {R"({"comando":"definir_zoom","args":{"fator":1}})", 200,
+       R"({"falha":"Este comando precisa da janela do app."})"},
+      {R"({"args":{}})", 400, R"({"falha":"pedido inválido"})"},
+      {"não é json", 400, R"({"falha":"pedido inválido"})"},
+  };
+  for (const auto& caso : casos) {
+    auto r = c.Post("/__kora/invocar", com_cookie(), caso.corpo, "application/json");
+    ASSERT_TRUE(r) << caso.corpo;
+    EXPECT_EQ(r->status, caso.status) << caso.corpo;
+    EXPECT_EQ(r->body, caso.resposta) << caso.corpo;
+  }
+}
+
+// Collects one event stream's text in a thread until the server closes it.
+class Escuta {
+ public:
+  Escuta(int porta, httplib::Headers cabecalhos)
+      : fio_([this, porta, cabecalhos] {
+          httplib::Client c("127.0.0.1", porta);
+          c.set_read_timeout(120, 0);
+          c.Get("/__kora/eventos", cabecalhos, [this](const char* d, std::size_t n) {
+            std::lock_guard<std::mutex> trava(m_);
+            texto_.append(d, n);
+            cv_.notify_all();
+            return true;
+          });
+        }) {}
+  ~Escuta() { fio_.join(); }
+  // Waits until the text holds `trecho` (generous bound so a stuck server fails the test instead of hanging).
+  bool esperar(const std::string& trecho) {
+    std::unique_lock<std::mutex> trava(m_);
+    return cv_.wait_for(trava, std::chrono::seconds(60), [&] { return texto_.find(trecho) != std::string::npos; });
+  }
+  std::string texto() {
+    std::lock_guard<std::mutex> trava(m_);
+    return texto_;
+  }
+
+ private:
+  std::mutex m_;
+  std::condition_variable cv_;
+  std::string texto_;
+  std::thread fio_;
+};
+
+TEST_F(ServirTest, EventosChegamEmOrdemATodosOsClientes) {
+  {
+    Escuta a(porta_, com_cookie()), b(porta_, com_cookie());
+    ASSERT_TRUE(a.esperar(": pronto\n\n"));
+    ASSERT_TRUE(b.esperar(": pronto\n\n"));
+    auto c = cliente();
+    auto r =
+        c.Post("/__kora/invocar", com_cookie(),
+               R"({"comando":"api_stream","args":{"caminho":"/dashboard/ia/chat","canal":"x-1"}})", "application/json");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->body, R"({"ok":{"status":200,"corpo":{"resposta":"olá"}}})");
+    const std::string e1 = R"(data: {"evento":"api-stream","payload":{"canal":"x-1","dado":{"passo":1}}})";
+    const std::string e2 = R"(data: {"evento":"api-stream","payload":{"canal":"x-1","dado":{"resposta":"olá"}}})";
+    for (Escuta* e : {&a, &b}) {
+      ASSERT_TRUE(e->esperar(e2 + "\n\n"));
+      const std::string t = e->texto();
+      EXPECT_EQ(t.rfind(": pronto\n\n", 0), 0u);
+      EXPECT_LT(t.find(e1 + "\n\n"), t.find(e2 + "\n\n"));
+    }
+    // Stopping the server ends the open streams too (TearDown checks the exit code).
+    proc_->sinal(SIGTERM);
+    EXPECT_EQ(proc_->esperar(), 0);
+  }
+  proc_.reset();
+}
+
+}  // namespace
+}  // namespace kora
