@@ -23,6 +23,10 @@ for (const nome of arquivos.sort()) {
   }).length;
   totalBruto += statSync(join(pasta, nome)).size;
   totalBr += br;
-  console.log(`${nome.endsWith('.js') ? 'script' : 'estilo'}  ${nome}: ${kb(dados.length)} bruto, ${kb(br)} brotli (${(br / dados.length).toFixed(3)}×)`);
+  console.log(
+    `${nome.endsWith('.js') ? 'script' : 'estilo'}  ${nome}: ${kb(dados.length)} bruto, ${kb(br)} brotli (${(br / dados.length).toFixed(3)}×)`,
+  );
 }
-console.log(`total: ${kb(totalBruto)} bruto, ${kb(totalBr)} brotli (${(totalBr / totalBruto).toFixed(3)}×)`);
+console.log(
+  `total: ${kb(totalBruto)} bruto, ${kb(totalBr)} brotli (${(totalBr / totalBruto).toFixed(3)}×)`,
+);
