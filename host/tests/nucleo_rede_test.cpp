@@ -566,3 +566,40 @@ TEST(CofreSemServico, FalhasComPrefixo) {
 
 }  // namespace
 }  // namespace kora
+
+namespace kora {
+namespace {
+
+// Certificates are checked against the compiled-in roots only: a self-signed
+// server is refused before any reply, like a network failure.
+TEST(Tls, CertificadoNaoConfiavelDaSemConexao) {
+  char modelo[] = "/tmp/kora-tls.XXXXXX";
+  ASSERT_NE(mkdtemp(modelo), nullptr);
+  std::string dir = modelo;
+  std::string cmd =
+      "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -addext "
+      "subjectAltName=IP:127.0.0.1 -keyout " +
+      dir + "/chave.pem -out " + dir + "/cert.pem >/dev/null 2>&1";
+  if (std::system(cmd.c_str()) != 0) GTEST_SKIP() << "openssl indisponível";
+  httplib::SSLServer svr((dir + "/cert.pem").c_str(), (dir + "/chave.pem").c_str());
+  std::atomic<int> pedidos{0};
+  svr.Get("/eco", [&](const httplib::Request&, httplib::Response& res) {
+    ++pedidos;
+    res.set_content("{}", "application/json");
+  });
+  int porta = svr.bind_to_any_port("127.0.0.1");
+  std::thread t([&] { svr.listen_after_bind(); });
+  while (!svr.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+  Estado e = estado_para("https://127.0.0.1:" + std::to_string(porta));
+  auto r = enviar_requisicao(e, std::string("segredo"), "GET", "/eco", nullptr, nullptr);
+  svr.stop();
+  t.join();
+  std::system(("rm -rf " + dir).c_str());
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.falha(), "SEM_CONEXAO");
+  EXPECT_EQ(pedidos, 0);
+}
+
+}  // namespace
+}  // namespace kora
