@@ -268,17 +268,13 @@ int rodar_servir(const std::string& endereco_texto) {
   });
 
   svr.Post("/__kora/invocar", [&](const httplib::Request& req, httplib::Response& res) {
-    auto pedido = nlohmann::json::parse(req.body, nullptr, false);
+    // Ordered, so the arguments keep the caller's member order (header order matters).
+    auto pedido = nlohmann::ordered_json::parse(req.body, nullptr, false);
     if (!pedido.is_object() || !pedido.contains("comando") || !pedido["comando"].is_string()) {
       responder_json(res, 400, linha_falha("pedido inválido"));
       return;
     }
-    std::string args = pedido.contains("args") ? pedido["args"].dump() : std::string();
-    // Keep the caller's member order for the arguments (header order matters).
-    if (auto bruto_args = nlohmann::ordered_json::parse(req.body, nullptr, false);
-        bruto_args.is_object() && bruto_args.contains("args")) {
-      args = bruto_args["args"].dump();
-    }
+    const std::string args = pedido.contains("args") ? pedido["args"].dump() : std::string();
     auto prometido = std::make_shared<std::promise<Desfecho>>();
     auto futuro = prometido->get_future();
     despachar(ctx, pedido["comando"].get<std::string>(), args,
