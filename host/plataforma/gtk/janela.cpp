@@ -77,6 +77,59 @@ bool termina_em_dark(const char* nome) {
   return n > 5 && g_ascii_strcasecmp(nome + n - 5, "-dark") == 0;
 }
 
+// Tasks for the GTK thread, run in the order they were queued. Shared with the
+// idle callbacks and pending answers so that nothing runs on a destroyed window.
+struct Fila {
+  std::mutex mutex;
+  std::deque<std::function<void()>> tarefas;
+  bool agendada = false;
+  bool fechada = false;
+
+  static void postar(const std::shared_ptr<Fila>& fila, std::function<void()> f) {
+    {
+      std::lock_guard trava(fila->mutex);
+      if (fila->fechada) return;
+      fila->tarefas.push_back(std::move(f));
+      if (fila->agendada) return;
+      fila->agendada = true;
+    }
+    // Always through the loop (never inline), so a queued task runs after the current one.
+    g_idle_add_full(G_PRIORITY_DEFAULT, &Fila::drenar, new std::shared_ptr<Fila>(fila),
+                    [](gpointer p) { delete static_cast<std::shared_ptr<Fila>*>(p); });
+  }
+
+  static gboolean drenar(gpointer p) {
+    Fila& fila = **static_cast<std::shared_ptr<Fila>*>(p);
+    while (true) {
+      std::function<void()> f;
+      {
+        std::lock_guard trava(fila.mutex);
+        if (fila.tarefas.empty() || fila.fechada) {
+          fila.agendada = false;
+          return G_SOURCE_REMOVE;
+        }
+        f = std::move(fila.tarefas.front());
+        fila.tarefas.pop_front();
+      }
+      f();
+    }
+  }
+
+  bool vazia() {
+    std::lock_guard trava(mutex);
+    return tarefas.empty();
+  }
+
+  void fechar() {
+    std::deque<std::function<void()>> descartadas;
+    {
+      std::lock_guard trava(mutex);
+      fechada = true;
+      descartadas.swap(tarefas);
+    }
+  }
+};
+
 // One invoke waiting for its answer. The reply and the JS context are only
 // touched on the GTK thread.
 struct Pendente {
@@ -111,7 +164,6 @@ class JanelaGtk final : public PlataformaJanela {
   auto no_gtk(F f) -> decltype(f());
   // Queues f for the GTK thread; everything queued runs in order.
   void postar(std::function<void()> f);
-  static gboolean drenar(gpointer eu);
 
   Tamanho tamanho_agora() const;
   void registrar_mudanca();
@@ -129,7 +181,8 @@ class JanelaGtk final : public PlataformaJanela {
   static gboolean ao_estado(GtkWidget*, GdkEventWindowState* e, gpointer eu);
   static void ao_processo_caiu(WebKitWebView* v, WebKitWebProcessTerminationReason, gpointer);
 
-  void responder(const std::shared_ptr<Pendente>& p, bool ok, const std::string& texto);
+  static void responder(const std::shared_ptr<Fila>& fila, std::thread::id gtk, const std::shared_ptr<Pendente>& p,
+                        bool ok, const std::string& texto);
 
   OpcoesJanela op_;
   std::thread::id thread_gtk_;
@@ -142,9 +195,7 @@ class JanelaGtk final : public PlataformaJanela {
   int ultima_escala_ = 0;
   bool tema_trocou_nome_ = false;
 
-  std::mutex fila_mutex_;
-  std::deque<std::function<void()>> fila_;
-  bool fila_agendada_ = false;
+  std::shared_ptr<Fila> fila_ = std::make_shared<Fila>();
 };
 
 template <class F>
@@ -164,33 +215,10 @@ auto JanelaGtk::no_gtk(F f) -> decltype(f()) {
   return futuro.get();
 }
 
-void JanelaGtk::postar(std::function<void()> f) {
-  std::lock_guard trava(fila_mutex_);
-  fila_.push_back(std::move(f));
-  if (!fila_agendada_) {
-    fila_agendada_ = true;
-    g_main_context_invoke_full(nullptr, G_PRIORITY_DEFAULT, &JanelaGtk::drenar, this, nullptr);
-  }
-}
-
-gboolean JanelaGtk::drenar(gpointer p) {
-  auto* eu = static_cast<JanelaGtk*>(p);
-  while (true) {
-    std::function<void()> f;
-    {
-      std::lock_guard trava(eu->fila_mutex_);
-      if (eu->fila_.empty()) {
-        eu->fila_agendada_ = false;
-        return G_SOURCE_REMOVE;
-      }
-      f = std::move(eu->fila_.front());
-      eu->fila_.pop_front();
-    }
-    f();
-  }
-}
+void JanelaGtk::postar(std::function<void()> f) { Fila::postar(fila_, std::move(f)); }
 
 JanelaGtk::~JanelaGtk() {
+  fila_->fechar();
   if (salvar_id_ != 0) g_source_remove(salvar_id_);
   if (janela_ != nullptr) gtk_widget_destroy(janela_);
 }
@@ -317,9 +345,9 @@ gboolean JanelaGtk::ao_mensagem(WebKitUserContentManager*, JSCValue* v, WebKitSc
   }
   auto pendente = std::shared_ptr<Pendente>(
       new Pendente{webkit_script_message_reply_ref(r), JSC_CONTEXT(g_object_ref(jsc_value_get_context(v)))},
-      [eu](Pendente* x) {
+      [fila = eu->fila_](Pendente* x) {
         // Never answered: reject rather than leave the page waiting.
-        eu->postar([x] {
+        Fila::postar(fila, [x] {
           if (x->resposta != nullptr) {
             webkit_script_message_reply_return_error_message(x->resposta, "o app não respondeu a este pedido");
             webkit_script_message_reply_unref(x->resposta);
@@ -329,14 +357,16 @@ gboolean JanelaGtk::ao_mensagem(WebKitUserContentManager*, JSCValue* v, WebKitSc
         });
       });
   auto usado = std::make_shared<std::atomic<bool>>(false);
-  eu->op_.ao_invocar(comando, args, [eu, pendente, usado](bool ok, std::string texto) {
-    if (usado->exchange(true)) return;
-    eu->responder(pendente, ok, texto);
-  });
+  eu->op_.ao_invocar(comando, args,
+                     [fila = eu->fila_, gtk = eu->thread_gtk_, pendente, usado](bool ok, std::string texto) {
+                       if (usado->exchange(true)) return;
+                       responder(fila, gtk, pendente, ok, texto);
+                     });
   return TRUE;
 }
 
-void JanelaGtk::responder(const std::shared_ptr<Pendente>& p, bool ok, const std::string& texto) {
+void JanelaGtk::responder(const std::shared_ptr<Fila>& fila, std::thread::id gtk, const std::shared_ptr<Pendente>& p,
+                          bool ok, const std::string& texto) {
   auto entregar = [p, ok, texto] {
     if (p->resposta == nullptr) return;
     if (ok) {
@@ -353,14 +383,9 @@ void JanelaGtk::responder(const std::shared_ptr<Pendente>& p, bool ok, const std
     webkit_script_message_reply_unref(p->resposta);
     p->resposta = nullptr;
   };
-  if (std::this_thread::get_id() == thread_gtk_) {
-    // Keep answers behind events already queued by the same command.
-    std::unique_lock trava(fila_mutex_);
-    const bool vazia = fila_.empty();
-    trava.unlock();
-    if (vazia) return entregar();
-  }
-  postar(std::move(entregar));
+  // Inline only when nothing is queued: answers stay behind events already sent.
+  if (std::this_thread::get_id() == gtk && fila->vazia()) return entregar();
+  Fila::postar(fila, std::move(entregar));
 }
 
 void JanelaGtk::emitir_evento(std::string_view evento, const std::string& payload_json) {
