@@ -24,6 +24,8 @@ namespace {
 // Arguments keep the caller's member order (extra headers are sent in that order).
 using Args = nlohmann::ordered_json;
 
+constexpr std::string_view kErroInterno = "Erro interno do app. Tente de novo.";
+
 struct ArgumentoInvalido {
   std::string nome;
 };
@@ -104,12 +106,12 @@ void em_segundo_plano(Responder& responder, Trabalho trabalho) {
       try {
         d = trabalho();
       } catch (const std::exception&) {
-        d = falha("erro interno");
+        d = falha(std::string(kErroInterno));
       }
       (*resp)(std::move(d));
     }).detach();
   } catch (const std::system_error&) {
-    (*resp)(falha("erro interno"));
+    (*resp)(falha(std::string(kErroInterno)));
   }
 }
 
@@ -197,6 +199,10 @@ void despachar(Contexto& ctx, const std::string& comando, const std::string& arg
     }
   } catch (const ArgumentoInvalido& e) {
     responder(falha("argumento inválido em " + comando + ": " + e.nome));
+  } catch (const std::exception&) {
+    // Never let a failure unwind into the toolkit's callback; an async command's
+    // responder has already moved to its worker, which answers on its own.
+    if (responder) responder(falha(std::string(kErroInterno)));
   }
 }
 
