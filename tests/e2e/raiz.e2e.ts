@@ -136,8 +136,8 @@ describe.skipIf(motivo !== null)('application root, end to end', () => {
     await p.getByRole('button', { name: 'Tentar de novo' }).click();
     await p.getByText('Abrindo a Kora…').waitFor();
     await expect.poll(() => retidas.length).toBeGreaterThan(0);
-    await p.unroute('**/__kora/invocar');
     for (const r of retidas) await r.continue();
+    await p.unroute('**/__kora/invocar');
     await p.getByRole('heading', { name: 'Sem conexão com a Kora' }).waitFor();
   });
 
