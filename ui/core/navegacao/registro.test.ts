@@ -1,0 +1,207 @@
+import { describe, expect, it } from 'vitest';
+import { filtrarAjuda, PERGUNTAS } from './ajuda';
+import type { RegistroAssinatura } from './assinatura';
+import { entradasPaleta, filtrarPaleta, LIMITE_RESULTADOS, LIMITE_VAZIA } from './paleta';
+import {
+  arvoreDoBot,
+  buscarConfiguracao,
+  normalizarBusca,
+  paginaDaRota,
+  tiposDosSistemas,
+  type Secao,
+} from './registro';
+
+const arvore = (...sistemas: string[]) => arvoreDoBot(tiposDosSistemas(sistemas));
+const resumo = (a: Secao[]) => a.map((s) => `${s.nome}: ${s.paginas.map((p) => p.nome).join(', ')}`);
+
+describe('bot kind flags', () => {
+  it.each([
+    [['sis-vendas'], { robux: false, market: true, tickets: false, oauth: false }],
+    [['sis-vendas', 'sis-tickets'], { robux: false, market: false, tickets: true, oauth: false }],
+    [['sis-robux', 'sis-oauth2'], { robux: true, market: false, tickets: false, oauth: true }],
+    [[], { robux: false, market: false, tickets: false, oauth: false }],
+  ])('%j', (sistemas, tipos) => {
+    expect(tiposDosSistemas(sistemas)).toEqual(tipos);
+  });
+});
+
+describe('section tree', () => {
+  it('store bot', () => {
+    expect(resumo(arvore('sis-vendas'))).toEqual([
+      'Início: Início',
+      'Vendas: Pedidos, Clientes, Relatórios',
+      'Compra: Produtos, Painéis, Carrinho, Mensagens',
+      'Pagamento: Pagamento',
+      'Extras: Recuperar vendas, Promoções, Termos, Automações, Mensagens livres',
+      'Discord: Canais, Cargos',
+      'Bot: Perfil, Nome e credenciais, Administração, Comandos, Versão e risco',
+      'Registro: Logs',
+    ]);
+    const extras = arvore('sis-vendas').find((s) => s.id === 'extras');
+    expect(extras?.paginas.filter((p) => p.emBreve).map((p) => p.id)).toEqual(['recuperar']);
+  });
+
+  it('Robux and ticket bot', () => {
+    expect(resumo(arvore('sis-robux', 'sis-tickets'))).toEqual([
+      'Início: Início',
+      'Atendimento: Tickets, Números',
+      'Vendas: Pedidos, Clientes, Relatórios',
+      'Loja: Painel de compra, Kora Bypass, Game Pass, Preço e limites, Pausar a loja',
+      'Mensagens: Mensagem do ticket',
+      'Pagamento: Pagamento',
+      'Extras: Recuperar vendas, Promoções, Termos, Mensagens livres',
+      'Discord: Canais, Cargos, Automações',
+      'Bot: Perfil, Nome e credenciais, Administração, Comandos, Versão e risco',
+      'Registro: Logs',
+    ]);
+  });
+
+  it('verification-only bot', () => {
+    expect(resumo(arvore('sis-oauth2'))).toEqual([
+      'Início: Início',
+      'Verificação: Visão geral, Membros, Painel, Servidor reserva, Ajustes',
+      'Bot: Perfil, Nome e credenciais, Administração, Comandos, Versão e risco',
+      'Discord: Cargos, Automações',
+    ]);
+  });
+
+  it('ticket-only bot', () => {
+    expect(resumo(arvore('sis-tickets'))).toEqual([
+      'Início: Início',
+      'Atendimento: Tickets, Números',
+      'Mensagens: Mensagem do ticket, Termos, Mensagens livres',
+      'Pagamento: Pagamento',
+      'Discord: Cargos, Automações',
+      'Bot: Perfil, Nome e credenciais, Administração, Comandos, Versão e risco',
+    ]);
+  });
+
+  it('keywords follow the kind of bot', () => {
+    const palavras = (a: Secao[], id: string) =>
+      a.flatMap((s) => s.paginas).find((p) => p.id === id)?.palavras;
+    expect(palavras(arvore('sis-tickets'), 'termos')).toContain('antes de abrir o ticket');
+    expect(palavras(arvore('sis-robux'), 'termos')).toContain('termos de compra');
+    expect(palavras(arvore('sis-vendas'), 'pagamento')).toContain('prazo do pix');
+    expect(palavras(arvore('sis-robux'), 'pagamento')).not.toContain('prazo do pix');
+    expect(palavras(arvore('sis-vendas'), 'automacoes')).toContain('opcional');
+    expect(palavras(arvore('sis-tickets'), 'automacoes')).not.toContain('opcional');
+  });
+});
+
+describe('page chosen by a route', () => {
+  it.each([
+    [['sis-vendas'], 'market:estoque', 'produtos'],
+    [['sis-vendas'], 'market:carrinhos', 'carrinhos'],
+    [['sis-robux'], 'etapas', 'painel'],
+    [['sis-vendas'], 'etapas', 'carrinho'],
+    [['sis-vendas'], 'regras', 'carrinho'],
+    [['sis-vendas'], 'entrega', 'paineis-loja'],
+    [['sis-robux'], 'delivery:pedidos', 'pedidos'],
+    [['sis-robux'], 'delivery:entrega', 'bypass'],
+    [['sis-tickets'], 'paineis', 'paineis-ticket'],
+    [['sis-tickets'], 'config', 'credenciais'],
+    [['sis-robux'], 'pedido-que-nao-existe', 'inicio'],
+    [['sis-oauth2'], 'pagamento', 'inicio'],
+    [['sis-robux'], undefined, 'inicio'],
+  ])('%j abrir=%s → %s', (sistemas, abrir, esperada) => {
+    expect(paginaDaRota(arvore(...sistemas), abrir)).toBe(esperada);
+  });
+});
+
+describe('configuration search', () => {
+  it('normalises accents, case and hyphens', () => {
+    expect(normalizarBusca('  Boas-Vindas ÁREA ')).toBe('boas vindas area');
+  });
+
+  it('"pix" on a store bot finds Pagamento and Recuperar vendas', () => {
+    const r = buscarConfiguracao(arvore('sis-vendas'), 'pix');
+    expect(r.map((x) => [x.pagina.id, x.achado])).toEqual([
+      ['pagamento', 'pix'],
+      ['recuperar', 'pix vencido'],
+    ]);
+  });
+
+  it('label first, then section, then keywords; empty query finds nothing', () => {
+    const a = arvore('sis-vendas');
+    expect(buscarConfiguracao(a, 'ORDEM')[0]?.achado).toBe('ordem');
+    expect(buscarConfiguracao(a, 'extras').map((x) => x.achado)).toEqual([
+      'Extras',
+      'Extras',
+      'Extras',
+      'Extras',
+      'Extras',
+    ]);
+    expect(buscarConfiguracao(a, 'reacao automatica')[0]?.pagina.id).toBe('automacoes');
+    expect(buscarConfiguracao(a, '   ')).toEqual([]);
+    expect(buscarConfiguracao(a, 'xyzw')).toEqual([]);
+  });
+});
+
+function assinatura(id: string, nome: string, sistemas: string[]): RegistroAssinatura {
+  return { assinatura: { id }, bot: { nome_bot: nome, features: { sistemas } } };
+}
+
+describe('command palette', () => {
+  const entradas = entradasPaleta([
+    assinatura('s1', 'Loja Digital', ['sis-vendas']),
+    assinatura('s2', '', ['sis-robux']),
+  ]);
+
+  it('fixed entries first, then every page of every bot', () => {
+    expect(entradas.slice(0, 7).map((e) => `${e.rotulo} (${e.lugar})`)).toEqual([
+      'Início (apps)',
+      'Meus bots (Kora Dudi)',
+      'Comprar bot novo (Kora Dudi)',
+      'Kora IA (app)',
+      'Pagamentos e faturas (Minha conta)',
+      'Tema e aparência (Minha conta)',
+      'Segurança e sessões (Minha conta)',
+    ]);
+    expect(entradas[7]).toEqual({
+      rotulo: 'Loja Digital',
+      lugar: 'bot',
+      rota: { tela: 'bot', id: 's1', voltar: 'dozi', abrir: 'inicio' },
+    });
+    expect(entradas[8]?.lugar).toBe('Loja Digital · Vendas');
+    expect(entradas.some((e) => e.rotulo === 'Bot sem nome' && e.lugar === 'bot')).toBe(true);
+  });
+
+  it.each([
+    ['fat pag', ['Pagamentos e faturas']],
+    ['PAG fat', ['Pagamentos e faturas']],
+    ['segurança', ['Segurança e sessões']],
+    ['loja digital vendas', ['Pedidos', 'Clientes', 'Relatórios', 'Recuperar vendas']],
+    ['zzz', []],
+  ])('"%s"', (consulta, rotulos) => {
+    expect(filtrarPaleta(entradas, consulta).map((e) => e.rotulo)).toEqual(rotulos);
+  });
+
+  it('the "fat pag" entry opens the payments tab', () => {
+    expect(filtrarPaleta(entradas, 'fat pag')[0]?.rota).toEqual({
+      tela: 'conta',
+      aba: 'pagamentos',
+    });
+  });
+
+  it('caps: 12 with an empty query, 30 matches otherwise', () => {
+    expect(filtrarPaleta(entradas, '')).toHaveLength(LIMITE_VAZIA);
+    const muitas = entradasPaleta(
+      Array.from({ length: 5 }, (_, i) => assinatura(`x${i}`, `Bot ${i}`, ['sis-robux'])),
+    );
+    expect(filtrarPaleta(muitas, 'bot')).toHaveLength(LIMITE_RESULTADOS);
+  });
+});
+
+describe('help', () => {
+  it('fourteen questions; search ignores accents and case', () => {
+    expect(PERGUNTAS).toHaveLength(14);
+    expect(filtrarAjuda('').length).toBe(14);
+    expect(filtrarAjuda('REEMBOLSO').map((p) => p.pergunta)).toEqual([
+      'Como reembolso um pedido?',
+    ]);
+    expect(filtrarAjuda('codigo do seu e-mail').map((p) => p.pergunta)).toEqual([
+      'Como reembolso um pedido?',
+    ]);
+    expect(filtrarAjuda('nada disso existe')).toEqual([]);
+  });
+});
