@@ -6,13 +6,16 @@ cd "$(dirname "$0")/.."
 PACOTES="cmake g++ pkg-config make git libgtest-dev libgmock-dev clang-format
 libgtk-3-dev libwebkit2gtk-4.1-dev libsecret-1-dev libnotify-dev libdbusmenu-glib-dev
 libcurl4-openssl-dev nlohmann-json3-dev libbrotli-dev brotli libsodium-dev libsqlite3-dev
-libcpp-httplib-dev libssl-dev ca-certificates gnome-keyring dbus dbus-x11 dunst xvfb xauth
-xdotool imagemagick minisign libsecret-tools trayer chromium nodejs npm curl"
+libcpp-httplib-dev libssl-dev ca-certificates gnome-keyring dbus dunst xvfb xauth
+xdotool imagemagick minisign libsecret-tools trayer chromium curl"
 
 faltam=""
 for p in $PACOTES; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || faltam="$faltam $p"
 done
+# Node.js may come from another packaging (its npm bundled); Debian's otherwise.
+command -v node >/dev/null 2>&1 || faltam="$faltam nodejs"
+command -v npm >/dev/null 2>&1 || faltam="$faltam npm"
 if [ -n "$faltam" ]; then
   if [ "$(id -u)" -eq 0 ]; then
     echo "Instalando pacotes do sistema:$faltam"
