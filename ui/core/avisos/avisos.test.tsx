@@ -173,11 +173,11 @@ describe('bell', () => {
     expect(screen.queryByText('Aviso 24')).toBeNull();
   });
 
-  it('empty list, "limpar", and notices from another window', () => {
+  it('empty list, "limpar", and notices from another window', async () => {
     render(<Sino navegar={() => undefined} />);
     fireEvent.click(screen.getByRole('button', { name: 'Avisos' }));
     expect(screen.getByText('Nada por aqui. Venda nova e bot caído aparecem aqui.')).toBeTruthy();
-    act(() => adicionarAviso('Venda nova', 'Loja: 1 venda por R$ 9,90'));
+    await act(() => adicionarAviso('Venda nova', 'Loja: 1 venda por R$ 9,90'));
     expect(screen.getByText('Loja: 1 venda por R$ 9,90')).toBeTruthy();
     fireEvent.click(screen.getByRole('button', { name: 'limpar' }));
     expect(screen.getByText('Nada por aqui. Venda nova e bot caído aparecem aqui.')).toBeTruthy();

@@ -154,7 +154,7 @@ describe('notices watcher', () => {
     await ciclo(); // the failed read left no count: a new baseline only
     expect(alertas).toEqual([]);
     e.resumo = { pedidosHoje: 10, valorHoje: 310 };
-    e.robux = 'não é lista';
+    e.robux = 'não é lista' as unknown as unknown[];
     await ciclo();
     expect(alertas).toEqual([
       ['Venda nova', 'Kora Robux Store: pedido novo', { bot: 'r1', abrir: 'delivery:pedidos' }],

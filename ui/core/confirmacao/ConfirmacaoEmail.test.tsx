@@ -160,7 +160,7 @@ describe('step-up dialog', () => {
     fireEvent.click(confirmar());
     await screen.findByRole('button', { name: 'Conferindo…' });
     expect((confirmar() as HTMLButtonElement).disabled).toBe(true);
-    await act(async () => soltar(ok({ token: 't' })));
+    await act(() => soltar(ok({ token: 't' })));
     expect(await resultado).toEqual({ feito: true });
   });
 
