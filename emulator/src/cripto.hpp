@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace emu {
+
+// Raw 32-byte SHA-256 digest.
+std::string sha256(std::string_view dados);
+std::string sha256_hex(std::string_view dados);
+// URL-safe Base64 without padding (RFC 4648 section 5), as RFC 7636 S256 expects.
+std::string base64url(std::string_view dados);
+// Random URL-safe text made of `bytes` bytes from the system's secure source.
+std::string aleatorio_url(std::size_t bytes);
+std::string codigo_seis_digitos();
+void iniciar_cripto();
+
+}  // namespace emu

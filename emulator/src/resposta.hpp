@@ -1,0 +1,34 @@
+#pragma once
+
+#include <httplib.h>
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+namespace emu {
+
+using json = nlohmann::json;
+
+// Success envelope {data}.
+void responder(httplib::Response& res, const json& data, int status = 200);
+// Failure envelope {error:{code,message,details}}.
+void falhar(httplib::Response& res, int status, const std::string& code, const std::string& message,
+            const json& details = json::object());
+// The request body as JSON; an empty body is an empty object. Malformed JSON answers 400 and gives nullopt.
+std::optional<json> ler_corpo(const httplib::Request& req, httplib::Response& res);
+// Same, but the body must be an object.
+std::optional<json> ler_objeto(const httplib::Request& req, httplib::Response& res);
+
+std::int64_t agora_ms();
+// UTC timestamp "YYYY-MM-DDTHH:MM:SSZ", shifted by `deslocamento_s`.
+std::string iso(std::int64_t unix_s);
+std::string agora_iso(std::int64_t deslocamento_s = 0);
+std::string texto_ou(const json& obj, const char* campo, const std::string& padrao = "");
+std::string escapar_html(const std::string& texto);
+int inteiro_param(const httplib::Request& req, const char* nome, int padrao, int minimo, int maximo);
+
+extern const char* const kMsgNaoAutenticado;
+
+}  // namespace emu
