@@ -1,2 +1,17 @@
-// Placeholder; replaced by the shell work.
-int main() { return 0; }
+// kora-dudi: the desktop app, or one of the window-less modes.
+#include <string>
+#include <vector>
+
+#include "janela.hpp"
+#include "modos.hpp"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (!args.empty() && args[0] == "--invocar") {
+    return kora::rodar_invocar(std::vector<std::string>(args.begin() + 1, args.end()));
+  }
+  if (!args.empty() && args[0] == "--servir") {
+    return kora::rodar_servir(args.size() > 1 ? args[1] : std::string());
+  }
+  return kora::rodar_app(argc, argv);
+}

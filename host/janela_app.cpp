@@ -1,0 +1,111 @@
+// Start-up of the desktop app, in order: shared state and HTTP client, single
+// instance, window state, opener and notifications (the GTK backend), command
+// handler, tray, window, first zoom; then the event loop until "Sair".
+#include <glib-unix.h>
+#include <gtk/gtk.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <csignal>
+#include <iostream>
+#include <memory>
+
+#include "comandos.hpp"
+#include "estado.hpp"
+#include "janela.hpp"
+#include "plataforma/gtk/fabrica.hpp"
+#include "plataforma/instancia.hpp"
+#include "zoom.hpp"
+
+namespace kora {
+namespace {
+
+constexpr const char* kFatal = "não foi possível abrir o app da Kora Dudi: ";
+
+// The window, once it exists; read by the single-instance listener's thread.
+std::atomic<PlataformaJanela*> g_janela{nullptr};
+
+gboolean mostrar_no_gtk(gpointer) {
+  if (PlataformaJanela* j = g_janela.load()) j->mostrar_janela();
+  return G_SOURCE_REMOVE;
+}
+
+gboolean encerrar(gpointer) {
+  if (PlataformaJanela* j = g_janela.load()) j->salvar_estado();
+  gtk_main_quit();
+  return G_SOURCE_REMOVE;
+}
+
+std::string pasta_atual() {
+  gchar* p = g_get_current_dir();
+  std::string s(p);
+  g_free(p);
+  return s;
+}
+
+}  // namespace
+
+int rodar_app(int argc, char** argv) {
+  auto estado = criar_estado();
+  if (!estado) {
+    std::cerr << estado.falha() << "\n";
+    return 1;
+  }
+
+  // A second start hands over its arguments and leaves; the first one only
+  // brings its window forward (the arguments carry nothing it acts on).
+  PedidoInstancia pedido{pasta_atual(), std::vector<std::string>(argv, argv + argc)};
+  auto instancia = InstanciaUnica::iniciar(nome_instancia_padrao(), pedido, [](const PedidoInstancia&) {
+    // Never wait here: the loop may already be gone when a late start arrives.
+    g_idle_add(&mostrar_no_gtk, nullptr);
+  });
+  if (instancia->papel() == InstanciaUnica::Papel::outra_rodando) return 0;
+
+  g_set_prgname(std::string(kIdAplicacao).c_str());
+  g_set_application_name(std::string(kNomeProduto).c_str());
+  if (!gtk_init_check(&argc, &argv)) {
+    std::cerr << kFatal << "não há tela disponível\n";
+    return 1;
+  }
+
+  EstadoZoom zoom;
+  std::unique_ptr<Contexto> ctx;
+  PlataformaJanela* janela_criada = nullptr;
+
+  auto bandeja = criar_bandeja([] { mostrar_no_gtk(nullptr); }, [] { encerrar(nullptr); });
+
+  OpcoesJanela op;
+  op.ler_ativo = [](std::string_view caminho) { return ler_ativo(pacote_da_janela(), caminho); };
+  op.politica = [] { return politica_seguranca(); };
+  op.ao_invocar = [&ctx](const std::string& comando, const std::string& args, ResponderPagina responder) {
+    if (!ctx) return responder(false, "o app ainda está abrindo");
+    despachar(*ctx, comando, args, [responder = std::move(responder)](Desfecho d) { responder(d.ok, d.texto); });
+  };
+  op.ao_redimensionar = [&zoom, &janela_criada](Tamanho t, double escala) {
+    if (janela_criada != nullptr) aplicar_zoom(zoom, *janela_criada, t.largura, t.altura, escala);
+  };
+  auto janela = criar_plataforma_janela(std::move(op));
+  if (!janela) {
+    std::cerr << kFatal << janela.falha() << "\n";
+    return 1;
+  }
+  PlataformaJanela& j = *janela.valor();
+  ctx = std::make_unique<Contexto>(
+      Contexto{*estado.valor(), j, zoom,
+               [&j](std::string_view evento, const std::string& payload) { j.emitir_evento(evento, payload); }});
+  janela_criada = &j;
+  g_janela.store(&j);
+
+  if (auto t = j.tamanho_interno()) aplicar_zoom(zoom, j, t.valor().largura, t.valor().altura, j.escala());
+
+  g_unix_signal_add(SIGTERM, &encerrar, nullptr);
+  g_unix_signal_add(SIGINT, &encerrar, nullptr);
+  gtk_main();
+
+  g_janela.store(nullptr);
+  instancia.reset();  // stop listening before the window goes away
+  bandeja.reset();
+  return 0;
+}
+
+}  // namespace kora
