@@ -1,5 +1,5 @@
 import { ChevronDown, ChevronRight, Search } from 'lucide-preact';
-import { useEffect, useMemo, useState } from 'preact/hooks';
+import { useLayoutEffect, useMemo, useState } from 'preact/hooks';
 import { Cabecalho } from '../../kit/Cabecalho';
 import { Carregando } from '../../kit/Carregando';
 import { plural } from '../../kit/formato';
@@ -119,7 +119,8 @@ function PaginasDoBot({ assinatura, abrir, navegar, recarregar }: PropsPaginas) 
   const marcas = paginasComProblema(assinatura, tipos, saude);
 
   const tema = classeDoTema(tipos);
-  useEffect(() => {
+  // Before paint, so the accent never flashes in the wrong colour.
+  useLayoutEffect(() => {
     if (!tema) return undefined;
     document.documentElement.classList.add(tema);
     return () => document.documentElement.classList.remove(tema);

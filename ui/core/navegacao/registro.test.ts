@@ -12,7 +12,8 @@ import {
 } from './registro';
 
 const arvore = (...sistemas: string[]) => arvoreDoBot(tiposDosSistemas(sistemas));
-const resumo = (a: Secao[]) => a.map((s) => `${s.nome}: ${s.paginas.map((p) => p.nome).join(', ')}`);
+const resumo = (a: Secao[]) =>
+  a.map((s) => `${s.nome}: ${s.paginas.map((p) => p.nome).join(', ')}`);
 
 describe('bot kind flags', () => {
   it.each([
@@ -196,9 +197,7 @@ describe('help', () => {
   it('fourteen questions; search ignores accents and case', () => {
     expect(PERGUNTAS).toHaveLength(14);
     expect(filtrarAjuda('').length).toBe(14);
-    expect(filtrarAjuda('REEMBOLSO').map((p) => p.pergunta)).toEqual([
-      'Como reembolso um pedido?',
-    ]);
+    expect(filtrarAjuda('REEMBOLSO').map((p) => p.pergunta)).toEqual(['Como reembolso um pedido?']);
     expect(filtrarAjuda('codigo do seu e-mail').map((p) => p.pergunta)).toEqual([
       'Como reembolso um pedido?',
     ]);
