@@ -31,7 +31,7 @@ const lista = [
     },
   },
 ];
-let saude: unknown = { cookieValido: false };
+const saude: unknown = { cookieValido: false };
 
 beforeEach(() => {
   limpar();
@@ -78,7 +78,7 @@ describe('bot frame', () => {
     fireEvent.click(screen.getByText('Pagamento', { selector: '.busca-onde' }));
     expect(screen.getByRole('heading', { name: 'Pagamento' })).toBeTruthy();
     expect(
-      (screen.getByRole('searchbox', { name: 'Buscar configuração…' }) as HTMLInputElement).value,
+      screen.getByRole<HTMLInputElement>('searchbox', { name: 'Buscar configuração…' }).value,
     ).toBe('');
 
     fireEvent.input(screen.getByRole('searchbox'), { target: { value: 'xyz' } });
