@@ -60,6 +60,10 @@ function primeiraLinha(p: ChildProcess, nome: string, ms = 30_000): Promise<stri
       clearTimeout(limite);
       ok(l);
     });
+    p.once('error', (erro) => {
+      clearTimeout(limite);
+      falha(erro);
+    });
     p.once('exit', (codigo) => {
       clearTimeout(limite);
       falha(new Error(`${nome} saiu com ${String(codigo)}`));

@@ -58,13 +58,23 @@ function guardados(p: Page): Promise<Record<string, string>> {
   return p.evaluate(() => ({ ...localStorage }));
 }
 
-/** Counts profile reads the page sends to the host. */
+/** Counts profile reads the page sent to the host and got an answer for. */
 function contarLeiturasPerfil(p: Page): () => number {
   let n = 0;
-  p.on('request', (r) => {
+  p.on('requestfinished', (r) => {
     if (r.url().endsWith('/__kora/invocar') && (r.postData() ?? '').includes('"/auth/me"')) n += 1;
   });
   return () => n;
+}
+
+/** Moves the page clock on in small steps until `f` gives `valor`. */
+async function avancarAte(p: Page, f: () => number, valor: number): Promise<void> {
+  await expect
+    .poll(async () => {
+      await p.clock.fastForward(250);
+      return f();
+    })
+    .toBe(valor);
 }
 
 describe.skipIf(motivo !== null)('application root, end to end', () => {
@@ -115,10 +125,12 @@ describe.skipIf(motivo !== null)('application root, end to end', () => {
     await p.reload();
     await p.getByText('Em construção').waitFor({ timeout: 3000 });
     await expect.poll(leituras).toBe(1);
-    await p.clock.fastForward(10_000);
-    await expect.poll(leituras).toBe(2);
-    await p.clock.fastForward(10_000);
-    await expect.poll(leituras).toBe(3);
+    // No retry before 10 s, then one.
+    for (const n of [2, 3]) {
+      await p.clock.fastForward(9_500);
+      expect(leituras()).toBe(n - 1);
+      await avancarAte(p, leituras, n);
+    }
     await p.getByText('Em construção').waitFor();
     await semViolacoes(p);
   });
