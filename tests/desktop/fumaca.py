@@ -1,0 +1,193 @@
+#!/usr/bin/env python3
+"""Desktop smoke test of the real window under the test display.
+
+Runs kora-dudi-pagina-teste (the app serving a small fixture page) and checks,
+from the outside: the window and its title, that the page painted and its
+script reached the host, that an inline script is blocked, single instance,
+external links going to the default browser, close-to-hide, the tray item's
+Activate and its "Sair". Needs DISPLAY, a session bus and a notification
+daemon (tests/inner.sh provides them); exits 77 (skipped) without them.
+"""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+PRAZO = 60  # seconds: a deadline for slow machines, not a speed check
+TITULO = "Kora Dudi"
+
+
+def falhar(msg):
+    print("FALHOU:", msg, file=sys.stderr)
+    sys.exit(1)
+
+
+def esperar(descricao, condicao, prazo=PRAZO):
+    limite = time.monotonic() + prazo
+    while time.monotonic() < limite:
+        valor = condicao()
+        if valor:
+            return valor
+        time.sleep(0.2)
+    falhar(f"esperei {prazo}s por: {descricao}")
+
+
+def rodar(*args, **kw):
+    return subprocess.run(args, capture_output=True, text=True, **kw)
+
+
+def janelas(visiveis=True):
+    args = ["xdotool", "search"] + (["--onlyvisible"] if visiveis else []) + ["--name", f"^{TITULO}$"]
+    return [int(x) for x in rodar(*args).stdout.split()]
+
+
+def historico():
+    return rodar("dunstctl", "history").stdout
+
+
+def cor(x, y):
+    shot = rodar("import", "-window", "root", "-crop", f"1x1+{x}+{y}", "-depth", "8", "txt:-").stdout
+    m = re.search(r"#([0-9A-Fa-f]{6})", shot)
+    return m.group(1).lower() if m else ""
+
+
+def geometria(wid):
+    saida = rodar("xdotool", "getwindowgeometry", "--shell", str(wid)).stdout
+    g = dict(linha.split("=", 1) for linha in saida.split() if "=" in linha)
+    return int(g["X"]), int(g["Y"]), int(g["WIDTH"]), int(g["HEIGHT"])
+
+
+def gdbus(dest, caminho, metodo, *args):
+    r = rodar("gdbus", "call", "--session", "--dest", dest, "--object-path", caminho, "--method", metodo, "--", *args)
+    if r.returncode != 0:
+        falhar(f"gdbus {metodo}: {r.stderr.strip()}")
+    return r.stdout
+
+
+def main():
+    bin_dir = sys.argv[1]
+    if not os.environ.get("DISPLAY") or not os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
+        print("sem tela ou barramento de sessão: pulado")
+        sys.exit(77)
+    if rodar("gdbus", "call", "--session", "--dest", "org.freedesktop.DBus", "--object-path",
+             "/org/freedesktop/DBus", "--method", "org.freedesktop.DBus.NameHasOwner",
+             "org.freedesktop.Notifications").stdout.find("true") < 0:
+        print("sem serviço de notificações: pulado")
+        sys.exit(77)
+    app = os.path.join(bin_dir, "kora-dudi-pagina-teste")
+    fechar = os.path.join(bin_dir, "kora-teste-fechar")
+
+    tmp = tempfile.mkdtemp(prefix="kora-desktop-")
+    try:
+        config, dados = os.path.join(tmp, "config"), os.path.join(tmp, "dados")
+        os.makedirs(os.path.join(dados, "applications"))
+        os.makedirs(config)
+        # The fake default browser: GIO hands it every URL the app opens.
+        anotados = os.path.join(tmp, "navegador.txt")
+        navegador = os.path.join(tmp, "navegador.sh")
+        with open(navegador, "w") as f:
+            f.write(f'#!/bin/sh\nprintf "%s\\n" "$@" >> "{anotados}"\n')
+        os.chmod(navegador, 0o755)
+        with open(os.path.join(dados, "applications", "navegador-falso.desktop"), "w") as f:
+            f.write("[Desktop Entry]\nType=Application\nName=Navegador falso\n"
+                    f"Exec={navegador} %u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;\n")
+        with open(os.path.join(config, "mimeapps.list"), "w") as f:
+            f.write("[Default Applications]\nx-scheme-handler/http=navegador-falso.desktop\n"
+                    "x-scheme-handler/https=navegador-falso.desktop\n")
+        env = dict(os.environ, XDG_CONFIG_HOME=config, XDG_DATA_HOME=dados,
+                   KORA_API_ORIGIN="http://127.0.0.1:9", KORA_SITE_ORIGIN="http://127.0.0.1:9")
+
+        def lidos():
+            return open(anotados).read() if os.path.exists(anotados) else ""
+
+        rodar("dunstctl", "history-clear")
+        if janelas(False):
+            falhar("já existe uma janela com o título antes do teste")
+        proc = subprocess.Popen([app], env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        try:
+            # The window and its title.
+            wid = esperar("a janela com o título", lambda: (janelas() or [None])[0])
+            # The packed script ran and the command bridge answered (config_app → notificar).
+            esperar("a notificação da página", lambda: "pagina-rodou" in historico())
+            h = historico()
+            if "versão 0.8.53" not in h:
+                falhar("a notificação não trouxe a versão do config_app: " + h)
+            # The page painted: the two halves of the fixture have their colours.
+            x, y, w, a = geometria(wid)
+            esq, dir_ = (x + w // 4, y + a // 2), (x + 3 * w // 4, y + a // 2)
+            esperar("a página pintada", lambda: cor(*esq) == "c95a3b" and cor(*dir_) == "1298db")
+            # The inline script is blocked by the policy.
+            if "inline-rodou" in historico():
+                falhar("o script inline rodou apesar da política de segurança")
+
+            # A second start hands over and leaves; still one window.
+            r = rodar(app, env=env, timeout=PRAZO)
+            if r.returncode != 0:
+                falhar(f"a segunda partida saiu com {r.returncode}: {r.stderr}")
+            time.sleep(1)
+            if janelas() != [wid]:
+                falhar(f"esperava uma janela, há {janelas()}")
+
+            # target=_blank → default browser; the UI stays.
+            rodar("xdotool", "mousemove", str(esq[0]), str(esq[1]), "click", "1")
+            esperar("o navegador receber o link _blank",
+                    lambda: "https://exemplo.koradudi.test/nova?x=1" in lidos())
+            # A plain link to another host: cancelled by the filter, opened outside.
+            rodar("xdotool", "mousemove", str(dir_[0]), str(dir_[1]), "click", "1")
+            esperar("o navegador receber o link comum", lambda: "https://outro.koradudi.test/mesma" in lidos())
+            time.sleep(1)
+            if cor(*esq) != "c95a3b" or janelas() != [wid]:
+                falhar("a interface não ficou na janela depois dos links")
+
+            # Closing hides the window; the process lives on.
+            rodar(fechar, str(wid))
+            esperar("a janela se esconder", lambda: not janelas())
+            if proc.poll() is not None:
+                falhar("o processo terminou ao fechar a janela")
+
+            # The tray item's Activate (left click) brings it back.
+            item = f"org.kde.StatusNotifierItem-{proc.pid}-1"
+            dica = gdbus(item, "/StatusNotifierItem", "org.freedesktop.DBus.Properties.Get",
+                         "org.kde.StatusNotifierItem", "ToolTip")
+            if TITULO not in dica:
+                falhar("dica da bandeja: " + dica)
+            if "false" not in gdbus(item, "/StatusNotifierItem", "org.freedesktop.DBus.Properties.Get",
+                                    "org.kde.StatusNotifierItem", "ItemIsMenu"):
+                falhar("ItemIsMenu deveria ser false")
+            gdbus(item, "/StatusNotifierItem", "org.kde.StatusNotifierItem.Activate", "0", "0")
+            esperar("a janela voltar pela bandeja", lambda: janelas() == [wid])
+
+            # Hidden again, a second start shows the existing window.
+            rodar(fechar, str(wid))
+            esperar("a janela se esconder de novo", lambda: not janelas())
+            if rodar(app, env=env, timeout=PRAZO).returncode != 0:
+                falhar("a segunda partida falhou com a janela escondida")
+            esperar("a janela voltar pela segunda partida", lambda: janelas() == [wid])
+
+            # The tray menu: "Abrir a Kora" and "Sair", in that order; "Sair" ends with 0.
+            layout = gdbus(item, "/MenuBar", "com.canonical.dbusmenu.GetLayout", "0", "-1", "[]")
+            itens = re.findall(r"\((\d+), \{[^}]*'label': <'([^']*)'>", layout)
+            if [t for _, t in itens] != ["Abrir a Kora", "Sair"]:
+                falhar("menu da bandeja: " + layout)
+            sair = dict((t, i) for i, t in itens)["Sair"]
+            gdbus(item, "/MenuBar", "com.canonical.dbusmenu.Event", sair, "clicked", "<''>", "0")
+            codigo = proc.wait(timeout=PRAZO)
+            if codigo != 0:
+                falhar(f"Sair terminou com {codigo}")
+            estado = os.path.join(config, "br.com.koradudi.desktop", ".window-state.json")
+            if not os.path.exists(estado):
+                falhar("o estado da janela não foi gravado ao sair")
+        finally:
+            if proc.poll() is None:
+                proc.kill()
+                proc.wait()
+        print("desktop: tudo certo")
+    finally:
+        shutil.rmtree(tmp, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
