@@ -1,6 +1,12 @@
 import { useState } from 'preact/hooks';
+import { useVigiaAvisos } from './avisos/useVigia';
 import { BoasVindas } from './BoasVindas';
+import { ConfirmacaoEmail } from './confirmacao/ConfirmacaoEmail';
 import { MenuConta } from './MenuConta';
+import { DialogoAjuda } from './navegacao/Ajuda';
+import { BarraTopo, produtoDaRota, voltarDaRota } from './navegacao/Moldura';
+import { MolduraBot } from './navegacao/MolduraBot';
+import { PaletaComandos } from './navegacao/Paleta';
 import { primeiroNome, type Navegar, type Perfil, type Rota } from './tipos';
 
 interface Props {
@@ -18,22 +24,26 @@ export function Dentro({ perfil, rota, navegar, sair, boasVindas, aoTerminarBoas
   const [chegou, setChegou] = useState(!boasVindas);
   const tela = rota.tela === 'admin' && !perfil.is_admin ? 'abertura' : rota.tela;
   const inicio = tela === 'abertura';
+  const voltar = voltarDaRota(rota);
+  useVigiaAvisos(true);
 
   return (
     <div class="moldura" data-guia="moldura">
-      <header class="topo">
-        <button
-          type="button"
-          class="topo-marca"
-          data-guia="ir-abertura"
-          onClick={() => navegar({ tela: 'abertura' })}
-        >
-          Kora
-        </button>
-        <MenuConta perfil={perfil} chegou={chegou} sair={sair} />
-      </header>
+      <BarraTopo
+        navegar={navegar}
+        produto={produtoDaRota(rota)}
+        voltar={voltar ? () => navegar(voltar) : null}
+        fim={<MenuConta perfil={perfil} chegou={chegou} sair={sair} />}
+      />
       <main class="conteudo" data-guia={`tela-${tela}`}>
-        {inicio && boasVindas ? (
+        {rota.tela === 'bot' ? (
+          <MolduraBot
+            key={`${rota.id}\n${rota.abrir ?? ''}`}
+            id={rota.id}
+            abrir={rota.abrir}
+            navegar={navegar}
+          />
+        ) : inicio && boasVindas ? (
           <BoasVindas
             perfil={perfil}
             aoChegar={() => setChegou(true)}
@@ -47,6 +57,9 @@ export function Dentro({ perfil, rota, navegar, sair, boasVindas, aoTerminarBoas
           </section>
         )}
       </main>
+      <PaletaComandos navegar={navegar} />
+      <DialogoAjuda />
+      <ConfirmacaoEmail />
     </div>
   );
 }
