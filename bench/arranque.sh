@@ -3,8 +3,9 @@
 # each as a ratio to a bare WebKitGTK window measured in the same run.
 # A report, not a test. Run under a display and session bus, e.g.
 #   BUILD=build xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" dbus-run-session -- sh bench/arranque.sh
-# First paint is seen from outside: the first screenshot in which the window
-# area is no longer one flat colour (so both programs are timed the same way).
+# First paint is seen from outside: the first screenshot in which the screen
+# centre is no longer one flat colour (an empty screen or a window not yet
+# painted is flat), so both programs are timed the same way.
 set -eu
 cd "$(dirname "$0")/.."
 BUILD=${BUILD:-build}
@@ -34,14 +35,13 @@ pico_rss() {
 # medir PROGRAMA → "ms kB": time to first paint and peak RSS after it settles.
 medir() {
   export XDG_CONFIG_HOME="$tmp/config.$$.$(agora_ms)"
-  base=$(cores)
   inicio=$(agora_ms)
   "$@" >/dev/null 2>&1 &
   pid=$!
   pintou=""
   while [ -z "$pintou" ]; do
     c=$(cores)
-    if [ "$c" -gt 1 ] && [ "$c" != "$base" ]; then pintou=$(($(agora_ms) - inicio)); fi
+    if [ "$c" -gt 1 ]; then pintou=$(($(agora_ms) - inicio)); fi
     if [ $(($(agora_ms) - inicio)) -gt 60000 ]; then pintou=60000; fi
   done
   sleep 3  # let the page settle before reading the peaks

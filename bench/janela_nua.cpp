@@ -11,9 +11,9 @@ int main(int argc, char** argv) {
   GtkWidget* view = webkit_web_view_new();
   gtk_container_add(GTK_CONTAINER(janela), view);
   g_signal_connect(janela, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
-  webkit_web_view_load_html(WEBKIT_WEB_VIEW(view),
-                            "<body style=\"margin:0;background:#1298db;color:#fff;font:32px sans-serif\">ok</body>",
-                            nullptr);
+  webkit_web_view_load_html(
+      WEBKIT_WEB_VIEW(view),
+      "<body style=\"margin:0;height:100vh;display:grid;place-items:center;font:48px sans-serif\">ok</body>", nullptr);
   gtk_widget_show_all(janela);
   gtk_main();
   return 0;
