@@ -14,5 +14,13 @@ if(KORA_SESSAO_TESTES)
   add_executable(teste_sessao ${KORA_SESSAO_TESTES})
   target_link_libraries(teste_sessao PRIVATE kora_sessao_teste GTest::gtest_main GTest::gmock PkgConfig::HTTPLIB)
   target_compile_definitions(teste_sessao PRIVATE KORA_BIN_DIR="${CMAKE_BINARY_DIR}/bin" KORA_LIMITE_LOGIN_S=3)
-  gtest_discover_tests(teste_sessao DISCOVERY_MODE PRE_TEST PROPERTIES LABELS host)
+  # Some of these write the test keyring's one session entry.
+  gtest_discover_tests(teste_sessao DISCOVERY_MODE PRE_TEST PROPERTIES LABELS host RESOURCE_LOCK cofre)
 endif()
+
+# Sign-in through a fake default browser against the emulator (needs the
+# session bus and keyring of tests/inner.sh; skipped without them).
+add_test(NAME sessao_navegador_padrao
+  COMMAND sh ${PROJECT_SOURCE_DIR}/tests/sessao/entrar_navegador.sh ${CMAKE_BINARY_DIR}/bin)
+set_tests_properties(sessao_navegador_padrao PROPERTIES
+  LABELS desktop SKIP_RETURN_CODE 77 TIMEOUT 180 RESOURCE_LOCK cofre)
