@@ -21,7 +21,7 @@ fi
 tmp=$(mktemp -d /tmp/kora-sessao.XXXXXX)
 emulador=
 terminar() {
-  [ -n "$emulador" ] && kill "$emulador" 2>/dev/null || true
+  if [ -n "$emulador" ]; then kill "$emulador" 2>/dev/null || true; fi
   rm -rf "$tmp"
 }
 trap terminar EXIT INT TERM
