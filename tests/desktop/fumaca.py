@@ -103,6 +103,14 @@ def main():
         def lidos():
             return open(anotados).read() if os.path.exists(anotados) else ""
 
+        # A state left by an earlier run: the window comes back with it.
+        pasta_estado = os.path.join(config, "br.com.koradudi.desktop")
+        os.makedirs(pasta_estado)
+        estado = os.path.join(pasta_estado, ".window-state.json")
+        with open(estado, "w") as f:
+            f.write('{"largura": 1100, "altura": 700, "x": 40, "y": 30, "maximizada": false,'
+                    ' "decorada": true, "tela_cheia": false}')
+
         rodar("dunstctl", "history-clear")
         if janelas(False):
             falhar("já existe uma janela com o título antes do teste")
@@ -115,8 +123,14 @@ def main():
             h = historico()
             if "versão 0.8.53" not in h:
                 falhar("a notificação não trouxe a versão do config_app: " + h)
-            # The page painted: the two halves of the fixture have their colours.
+            # The body is plain text: markup from the page is escaped, not rendered.
+            if "&lt;b&gt;negrito?&lt;/b&gt;" not in h:
+                falhar("a marcação do corpo da notificação não foi escapada: " + h)
+            # Restored size and position from the state file.
             x, y, w, a = geometria(wid)
+            if (x, y, w, a) != (40, 30, 1100, 700):
+                falhar(f"estado da janela não restaurado: {(x, y, w, a)}")
+            # The page painted: the two halves of the fixture have their colours.
             esq, dir_ = (x + w // 4, y + a // 2), (x + 3 * w // 4, y + a // 2)
             esperar("a página pintada", lambda: cor(*esq) == "c95a3b" and cor(*dir_) == "1298db")
             # The inline script is blocked by the policy.
@@ -177,9 +191,10 @@ def main():
             codigo = proc.wait(timeout=PRAZO)
             if codigo != 0:
                 falhar(f"Sair terminou com {codigo}")
-            estado = os.path.join(config, "br.com.koradudi.desktop", ".window-state.json")
-            if not os.path.exists(estado):
-                falhar("o estado da janela não foi gravado ao sair")
+            with open(estado) as f:
+                gravado = f.read()
+            if '"largura": 1100' not in gravado or '"x": 40' not in gravado:
+                falhar("o estado da janela não foi gravado ao sair: " + gravado)
         finally:
             if proc.poll() is None:
                 proc.kill()
