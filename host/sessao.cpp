@@ -16,7 +16,7 @@ Resultado<nlohmann::json> entrar(const Estado& estado, std::string_view provedor
   using namespace login;
   if (provedor != "discord" && provedor != "google") return Falha{std::string(kProvedorInvalido)};
 
-  std::string verificador = novo_verificador();
+  const std::string verificador = novo_verificador();
   const std::string desafio_texto = desafio(verificador);
 
   auto aberto = Ouvinte::abrir();
@@ -33,7 +33,8 @@ Resultado<nlohmann::json> entrar(const Estado& estado, std::string_view provedor
 
   Resultado<std::optional<std::string>> retorno = Falha{""};
   try {
-    // The wait may last 30 minutes: it gets its own thread so the caller's pool is never held.
+    // The wait (up to 30 minutes, mostly asleep) runs on its own thread; this call
+    // only blocks on its outcome, and callers already keep it off the UI thread.
     auto espera = std::async(std::launch::async, [&ouvinte, cancelado = estado.login_cancelado] {
       return aguardar_retorno(*ouvinte, cancelado);
     });
