@@ -1,0 +1,103 @@
+import { spawnSync } from 'node:child_process';
+import type { Page } from 'playwright-core';
+import { afterAll, afterEach, describe, expect, it } from 'vitest';
+import {
+  apagarToken,
+  criarPastas,
+  fecharNavegador,
+  iniciarEmulador,
+  iniciarHost,
+  motivoParaPular,
+  novaPagina,
+  semearSessao,
+  type Emulador,
+} from './ambiente';
+
+const motivo = motivoParaPular();
+if (motivo) console.warn(`ponta a ponta pulada: ${motivo}`);
+
+let limpezas: (() => Promise<void> | void)[] = [];
+afterEach(async () => {
+  for (const f of limpezas.reverse()) await f();
+  limpezas = [];
+  apagarToken();
+});
+afterAll(() => fecharNavegador());
+
+interface Registro {
+  metodo: string;
+  caminho: string;
+}
+
+async function leiturasAvisosIa(emu: Emulador): Promise<number> {
+  const log = await emu.controle<Registro[]>('GET', '/controle/requisicoes');
+  return log.filter((r) => r.metodo === 'GET' && r.caminho.startsWith('/dashboard/ia/avisos'))
+    .length;
+}
+
+/** One more watcher cycle: the page clock moves 60 s and the cycle's last read arrives. */
+async function proximoCiclo(p: Page, emu: Emulador): Promise<void> {
+  const antes = await leiturasAvisosIa(emu);
+  await p.clock.fastForward(60_000);
+  await expect.poll(() => leiturasAvisosIa(emu), { timeout: 15_000 }).toBeGreaterThan(antes);
+}
+
+function statusDoBot(emu: Emulador, id: string, status: string): Promise<unknown> {
+  return emu.controle('POST', '/controle/assinatura', {
+    id,
+    mudanca: { guild: { bot_status: status } },
+  });
+}
+
+function historicoDesktop(): string | null {
+  const r = spawnSync('dunstctl', ['history'], { encoding: 'utf8' });
+  return r.status === 0 ? r.stdout : null;
+}
+
+describe.skipIf(motivo !== null)('notices and desktop alerts, end to end', () => {
+  it('a bot that goes offline shows in the bell; unfocused, the desktop is told too', async () => {
+    const emu = await iniciarEmulador();
+    limpezas.push(() => emu.parar());
+    await semearSessao(emu);
+    const pastas = criarPastas();
+    limpezas.push(() => pastas.apagar());
+    const h = await iniciarHost(emu.origem, pastas);
+    limpezas.push(() => h.parar());
+    const { contexto, pagina: p } = await novaPagina();
+    limpezas.push(() => contexto.close());
+    await p.goto(h.url);
+    await p.getByText('Em construção').waitFor();
+    // The first cycle only sets the baseline.
+    await expect.poll(() => leiturasAvisosIa(emu), { timeout: 15_000 }).toBeGreaterThan(0);
+    const sino = p.locator('[data-guia="sino"]');
+    expect(await sino.getAttribute('aria-label')).toBe('Avisos');
+
+    await statusDoBot(emu, 'sub-robux', 'offline');
+    await proximoCiclo(p, emu);
+    await expect.poll(() => sino.getAttribute('aria-label')).toBe('Avisos (1 novos)');
+    await sino.click();
+    const menu = p.locator('[data-guia="sino-menu"]');
+    await menu.getByText('Bot fora do ar').waitFor();
+    await menu.getByText('Kora Robux Store parou de responder no Discord.').waitFor();
+    await p.clock.fastForward(1500);
+    await expect.poll(() => sino.getAttribute('aria-label')).toBe('Avisos');
+
+    // The notice leads to the bot.
+    await menu.getByText('Bot fora do ar').click();
+    await p.getByText('Início · Kora Robux Store').waitFor();
+
+    // Without the focus the alert also goes to the desktop through the host.
+    const antes = historicoDesktop();
+    await p.evaluate(() => {
+      Object.defineProperty(document, 'hasFocus', { value: () => false, configurable: true });
+    });
+    await statusDoBot(emu, 'sub-robux', 'online');
+    await proximoCiclo(p, emu);
+    await expect.poll(() => sino.getAttribute('aria-label')).toBe('Avisos (1 novos)');
+    if (antes !== null) {
+      await expect
+        .poll(() => historicoDesktop() ?? '', { timeout: 10_000 })
+        .toContain('Kora Robux Store voltou a responder.');
+    }
+  });
+});
