@@ -23,6 +23,11 @@ const perfil = {
 let eu: Resposta[] = [];
 let host: Record<string, (args: Record<string, unknown>) => Promise<unknown>> = {};
 
+/** Profile reads sent; other screens' reads in the frame are not counted. */
+function leiturasPerfil() {
+  return chamadas('api').filter((a) => a?.caminho === '/auth/me');
+}
+
 function chamadas(comando: string) {
   return ponte.invoke.mock.calls.filter((c) => c[0] === comando).map((c) => c[1]);
 }
@@ -138,11 +143,11 @@ describe('application root', () => {
     render(<Raiz />);
     await avancar(0);
     expect(screen.getByText('Em construção')).toBeTruthy();
-    expect(chamadas('api')).toHaveLength(1);
+    expect(leiturasPerfil()).toHaveLength(1);
     await avancar(10_000);
-    expect(chamadas('api')).toHaveLength(2);
+    expect(leiturasPerfil()).toHaveLength(2);
     await avancar(10_000);
-    expect(chamadas('api')).toHaveLength(3);
+    expect(leiturasPerfil()).toHaveLength(3);
     expect(screen.getByText('Em construção')).toBeTruthy();
   });
 
