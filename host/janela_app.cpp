@@ -7,6 +7,8 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 
@@ -103,9 +105,12 @@ int rodar_app(int argc, char** argv) {
   gtk_main();
 
   g_janela.store(nullptr);
-  instancia.reset();  // stop listening before the window goes away
-  bandeja.reset();
-  return 0;
+  instancia.reset();  // no late start may reach the window from here on
+  // Async commands may still be running on worker threads with references to
+  // the state, the zoom and the window: end here instead of unwinding under them.
+  // The window state is already saved.
+  std::fflush(nullptr);
+  std::_Exit(0);
 }
 
 }  // namespace kora
