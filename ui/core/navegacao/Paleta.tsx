@@ -45,6 +45,11 @@ function CaixaPaleta({ navegar, fechar }: { navegar: Navegar; fechar: () => void
     tempo.agendar(() => campo.current?.focus(), ATRASO_FOCO_MS);
   }, [tempo]);
 
+  // Keeps the chosen entry in sight while the arrows move it.
+  useEffect(() => {
+    document.getElementById(`paleta-${selecionada}`)?.scrollIntoView?.({ block: 'nearest' });
+  }, [selecionada, mostradas]);
+
   const ir = (i: number) => {
     const e = mostradas[i];
     if (!e) return;
