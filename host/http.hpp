@@ -34,9 +34,9 @@ struct RespostaHttp {
   bool completo = false;            // the whole body was read
   std::string erro;                 // transport error text when something failed
   long status = 0;
-  std::string tipo_conteudo;             // Content-Type as received (may be empty)
-  std::optional<std::int64_t> tamanho;   // announced Content-Length
-  std::string corpo;                     // when ao_receber is not set
+  std::string tipo_conteudo;            // Content-Type as received (may be empty)
+  std::optional<std::int64_t> tamanho;  // announced Content-Length
+  std::string corpo;                    // when ao_receber is not set
 };
 
 class ClienteHttp {

@@ -603,3 +603,30 @@ TEST(Tls, CertificadoNaoConfiavelDaSemConexao) {
 
 }  // namespace
 }  // namespace kora
+
+namespace kora {
+namespace {
+
+// Redirects are followed, but the token never goes to another origin.
+TEST(Redirecionamento, TokenNaoVaiParaOutraOrigem) {
+  Servidor destino;
+  httplib::Server origem;
+  const std::string alvo = destino.origem() + "/eco/outro";
+  origem.Get("/vai", [&](const httplib::Request&, httplib::Response& res) { res.set_redirect(alvo); });
+  int porta = origem.bind_to_any_port("127.0.0.1");
+  std::thread t([&] { origem.listen_after_bind(); });
+  while (!origem.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+  Estado e = estado_para("http://127.0.0.1:" + std::to_string(porta));
+  auto r = enviar_requisicao(e, std::string("segredo"), "GET", "/vai", nullptr, nullptr);
+  e.cliente_http.reset();  // closes pooled connections so the server stops at once
+  origem.stop();
+  t.join();
+  ASSERT_TRUE(r.ok()) << r.falha();
+  EXPECT_EQ(r.valor().status, 200);
+  EXPECT_EQ(destino.ultimo().caminho, "/eco/outro");
+  EXPECT_FALSE(destino.ultimo().cabecalho("Authorization"));
+}
+
+}  // namespace
+}  // namespace kora
