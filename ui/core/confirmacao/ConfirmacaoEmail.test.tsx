@@ -1,4 +1,5 @@
 import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/preact';
+import axe from 'axe-core';
 import { createHash } from 'node:crypto';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
@@ -241,5 +242,24 @@ describe('step-up dialog', () => {
     expect(await resultado).toBe('Ação cancelada — nada foi feito.');
     // Without the dialog the 428 is the request's own failure.
     expect(await falhaDe(api('POST', '/protegido', {}))).toBe('Confirme');
+  });
+});
+
+describe('step-up dialog accessibility', () => {
+  it('no serious or critical axe findings while waiting for the code', async () => {
+    servico = rotaProtegida('pedido:reembolsar', (a) =>
+      a.caminho === '/auth/step-up/solicitar'
+        ? ok({ challengeId: 'c', emailMascarado: 'a***@exemplo.com' })
+        : ok({}),
+    );
+    render(<ConfirmacaoEmail />);
+    const resultado = falhaDe(api('POST', '/protegido', {}));
+    await screen.findByText(/pra a\*\*\*@exemplo\.com\.$/);
+    // Layout-dependent rules need a real browser.
+    const r = await axe.run(document.body, { rules: { 'color-contrast': { enabled: false } } });
+    const graves = r.violations.filter((v) => v.impact === 'serious' || v.impact === 'critical');
+    expect(graves.map((v) => v.id)).toEqual([]);
+    fireEvent.click(screen.getByRole('button', { name: 'Cancelar' }));
+    expect(await resultado).toBe('Ação cancelada — nada foi feito.');
   });
 });
