@@ -18,8 +18,8 @@ limpar() {
 trap limpar EXIT INT TERM
 
 agora() { date +%s%N; }
-ms() { echo "scale=2; ($2 - $1) / 1000000" | bc; }
-razao() { echo "scale=2; $1 / $2" | bc; }
+ms() { printf '%.2f' "$(echo "scale=3; ($2 - $1) / 1000000" | bc)"; }
+razao() { printf '%.2f' "$(echo "scale=3; $1 / $2" | bc)"; }
 
 # Emulator on free ports; the first line says which.
 mkfifo "$tmp/emu"
@@ -72,7 +72,7 @@ echo "curl: ${base} ms  one host (--servir): ${host} ms  ratio: $(razao "$host" 
 
 echo "== api_stream: time to the first event"
 base=$(curl -s -N -o /dev/null -w '%{time_starttransfer}' -X POST -H 'Accept: text/event-stream' "$origem/bench/fluxo")
-base=$(echo "scale=2; $base * 1000" | bc)
+base=$(printf '%.2f' "$(echo "scale=3; $base * 1000" | bc)")
 curl -s -N -b "kora_chave=$chave" "$hosturl/__kora/eventos" >"$tmp/eventos" &
 pids="$pids $!"
 until grep -q pronto "$tmp/eventos" 2>/dev/null; do sleep 0.05; done
