@@ -5,6 +5,10 @@ target_link_libraries(kora_atualizacao PUBLIC kora_nucleo PkgConfig::SODIUM)
 
 # The trusted update key is a build setting compiled into the program as the
 # standard Base64 of the minisign .pub file; nothing at run time changes it.
+# A release is signed with the matching secret key (kept off the repository):
+#   minisign -S -s <secret key> -m kora-dudi
+# and the manifest's platforms.linux-x86_64.signature holds the text of the
+# resulting .minisig file, as is or Base64-encoded.
 # Key libraries are OBJECT libraries so the symbol is always linked in, whatever
 # the order of the static libraries on the link line.
 set(KORA_CHAVE_ATUALIZACAO ${CMAKE_CURRENT_SOURCE_DIR}/chave-atualizacao.pub
