@@ -161,8 +161,7 @@ std::string Emulador::emitir_token(const std::string& conta) {
   return token;
 }
 
-httplib::Server::HandlerResponse Emulador::antes_da_rota(const httplib::Request& req, httplib::Response& res) {
-  using HR = httplib::Server::HandlerResponse;
+void Emulador::registrar(const httplib::Request& req, const httplib::Response& res) {
   std::string alvo = req.path;
   if (!req.params.empty()) {
     std::string q;
@@ -170,8 +169,7 @@ httplib::Server::HandlerResponse Emulador::antes_da_rota(const httplib::Request&
     alvo += q;
   }
   const auto conta = conta_do_pedido(req);
-
-  // Request log: secrets are replaced by markers before anything is kept.
+  // Secrets are replaced by markers before anything is kept.
   {
     json cab = json::object();
     for (const auto& [k, v] : req.headers) {
@@ -197,9 +195,24 @@ httplib::Server::HandlerResponse Emulador::antes_da_rota(const httplib::Request&
     }
     std::lock_guard t(controle.trava);
     if (controle.requisicoes.size() >= kMaxRegistros) controle.requisicoes.erase(controle.requisicoes.begin());
-    controle.requisicoes.push_back(
-        {{"metodo", req.method}, {"caminho", alvo}, {"cabecalhos", cab}, {"corpo", corpo}, {"em", agora_iso()}});
+    controle.requisicoes.push_back({{"metodo", req.method},
+                                    {"caminho", alvo},
+                                    {"cabecalhos", cab},
+                                    {"corpo", corpo},
+                                    {"em", agora_iso()},
+                                    {"status", res.status}});
   }
+}
+
+httplib::Server::HandlerResponse Emulador::antes_da_rota(const httplib::Request& req, httplib::Response& res) {
+  using HR = httplib::Server::HandlerResponse;
+  std::string alvo = req.path;
+  if (!req.params.empty()) {
+    std::string q;
+    for (const auto& [k, v] : req.params) q += (q.empty() ? "?" : "&") + k + "=" + v;
+    alvo += q;
+  }
+  const auto conta = conta_do_pedido(req);
 
   // Forced replies (tests use them for 401/409/428/5xx, non-JSON bodies and delays).
   std::optional<Forcada> forcada;
@@ -271,6 +284,15 @@ void Emulador::configurar_api() {
       return httplib::Server::HandlerResponse::Handled;
     }
   });
+  // Runs after the body was read, before the reply is written: the log is complete
+  // by the time the client sees the answer.
+  api_.set_post_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+    try {
+      registrar(req, res);
+    } catch (const std::exception&) {
+      // The log is a test aid; it never fails a request.
+    }
+  });
   api_.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
     falhar(res, 500, "ERRO_INTERNO", "A Kora teve um problema aqui. Tente de novo.");
   });
@@ -299,6 +321,7 @@ void Emulador::configurar_api() {
   rotas_ia(api_, *this);
   rotas_catalogo(api_, *this);
   rotas_site(api_, *this);
+  rotas_documentos(api_, *this);
 }
 
 void Emulador::configurar_controle() {

@@ -112,6 +112,7 @@ class Emulador {
   void criar_tabelas();
   void configurar_api();
   void configurar_controle();
+  void registrar(const httplib::Request& req, const httplib::Response& res);
   httplib::Server::HandlerResponse antes_da_rota(const httplib::Request& req, httplib::Response& res);
 
   Opcoes opcoes_;
@@ -133,6 +134,7 @@ void rotas_kora_store(httplib::Server& srv, Emulador& em);
 void rotas_ia(httplib::Server& srv, Emulador& em);
 void rotas_catalogo(httplib::Server& srv, Emulador& em);
 void rotas_site(httplib::Server& srv, Emulador& em);
+void rotas_documentos(httplib::Server& srv, Emulador& em);
 void rotas_controle(httplib::Server& srv, Emulador& em);
 void semear(Emulador& em, const std::string& semente);
 void instalar_bot(Emulador& em);

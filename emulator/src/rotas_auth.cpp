@@ -136,8 +136,8 @@ void rotas_auth(httplib::Server& srv, Emulador& em) {
     }
     res.set_redirect(retorno(porta, "codigo=" + emitir_codigo(em, desafio, conta)), 302);
   };
-  srv.Get(R"(/auth/([^/]+)/confirmar)", confirmar);
-  srv.Post(R"(/auth/([^/]+)/confirmar)", confirmar);
+  srv.Get(R"(/auth/(discord|google)/confirmar)", confirmar);
+  srv.Post(R"(/auth/(discord|google)/confirmar)", confirmar);
 
   // Code + verifier → access token.
   srv.Post("/auth/app/trocar", [&em](const httplib::Request& req, httplib::Response& res) {

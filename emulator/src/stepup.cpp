@@ -32,7 +32,8 @@ bool GuardaStepUp::exigir(const httplib::Request& req, httplib::Response& res, c
     res.set_content(json{{"error", erro}}.dump(), "application/json; charset=utf-8");
     return false;
   };
-  if (!req.has_header("X-Step-Up-Token")) return negar(mensagem);
+  // An empty header (the client's answer to a waived confirmation) never reaches the
+  // handler, so a missing token also looks for a waiver.
   const auto token = req.get_header_value("X-Step-Up-Token");
   std::lock_guard trava(banco_.trava());
   // Without a context the action accepts any confirmation made for this purpose.
@@ -53,7 +54,8 @@ bool GuardaStepUp::exigir(const httplib::Request& req, httplib::Response& res, c
   }
   if (contexto) p.push_back(hash_contexto);
   auto linha = banco_.um(sql, p);
-  if (linha.is_null()) return negar("Essa confirmação não vale pra esta ação ou já foi usada. Tente de novo.");
+  if (linha.is_null())
+    return negar(token.empty() ? mensagem : "Essa confirmação não vale pra esta ação ou já foi usada. Tente de novo.");
   banco_.executar("UPDATE stepup_tokens SET usado = 1 WHERE hash = ?", {linha["hash"]});
   return true;
 }
