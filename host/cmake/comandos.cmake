@@ -1,10 +1,15 @@
 # Command dispatcher, shell conveniences (zoom, theme, notifications, links),
 # the packed UI table and the window-less modes (--invocar, --servir).
 set(KORA_UI_DIST ${PROJECT_SOURCE_DIR}/ui/dist CACHE PATH "Built UI to pack into the host")
-file(GLOB_RECURSE KORA_UI_ARQUIVOS CONFIGURE_DEPENDS ${KORA_UI_DIST}/*)
+# Built file names carry content hashes, so the pack depends on index.html (which
+# names them all) rather than on a glob that goes stale when the UI is rebuilt.
+set(KORA_UI_ENTRADA)
+if(EXISTS ${KORA_UI_DIST}/index.html)
+  set(KORA_UI_ENTRADA ${KORA_UI_DIST}/index.html)
+endif()
 add_custom_command(OUTPUT ${KORA_GERADO}/pacote_ui.cpp
   COMMAND empacotar ${KORA_UI_DIST} ${KORA_GERADO}/pacote_ui.cpp kPacoteUi
-  DEPENDS empacotar ${KORA_UI_ARQUIVOS} VERBATIM)
+  DEPENDS empacotar ${KORA_UI_ENTRADA} VERBATIM)
 file(GLOB KORA_COMANDOS_FONTES CONFIGURE_DEPENDS comandos*.cpp zoom*.cpp ativos*.cpp invocar*.cpp servir*.cpp)
 add_library(kora_comandos STATIC ${KORA_COMANDOS_FONTES} ${KORA_GERADO}/pacote_ui.cpp)
 target_link_libraries(kora_comandos PUBLIC kora_nucleo kora_plataforma kora_sessao kora_atualizacao
