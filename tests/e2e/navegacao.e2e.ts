@@ -44,6 +44,12 @@ async function dentro(): Promise<Page> {
 }
 
 async function semViolacoes(p: Page): Promise<void> {
+  // Contrast is measured once the dialogs' entrance animations are over.
+  await expect
+    .poll(() =>
+      p.evaluate(() => document.getAnimations().filter((a) => a.playState === 'running').length),
+    )
+    .toBe(0);
   expect(await violacoesGraves(p)).toEqual([]);
 }
 
@@ -97,8 +103,11 @@ describe.skipIf(motivo !== null)('navigation, end to end', () => {
       'Pagamentopix',
       'Extras › Recuperar vendaspix vencido',
     ]);
-    // Escape while typing keeps the screen.
+    // Escape while typing stays on the bot (the browser may clear the field).
     await p.keyboard.press('Escape');
+    await p.clock.fastForward(100);
+    expect(await p.locator('[data-guia="tela-bot"]').count()).toBe(1);
+    await busca.fill('pix');
     await p.getByText('2 lugares com isso').waitFor();
     await resultados.first().click();
     await p.getByRole('heading', { name: 'Pagamento' }).waitFor();

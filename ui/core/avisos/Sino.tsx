@@ -70,9 +70,12 @@ export function Sino({ navegar }: { navegar: Navegar }) {
       >
         <Icone icone={Bell} />
         {novos > 0 ? (
-          <span class="sino-ponto" aria-hidden="true">
-            {novos > 9 ? '9+' : novos}
-          </span>
+          // The count is drawn by the style sheet; the name already says it.
+          <span
+            class="sino-ponto"
+            data-texto={novos > 9 ? '9+' : String(novos)}
+            aria-hidden="true"
+          />
         ) : null}
       </button>
       {aberto ? (

@@ -155,7 +155,7 @@ describe('bell', () => {
     const navegar = vi.fn();
     render(<Sino navegar={navegar} />);
     const botao = screen.getByRole('button', { name: 'Avisos (25 novos)' });
-    expect(botao.textContent).toBe('9+');
+    expect(botao.querySelector('.sino-ponto')?.getAttribute('data-texto')).toBe('9+');
     fireEvent.click(botao);
     expect(screen.getAllByRole('listitem')).toHaveLength(20);
     fireEvent.click(botao); // closed early: still marked read

@@ -190,6 +190,8 @@ describe('palette and help', () => {
     fireEvent.keyDown(document.body, { key: 'Escape' });
     expect(navegar).toHaveBeenCalledWith({ tela: 'abertura' });
     expect(screen.getByRole('button', { name: 'Voltar para os apps' })).toBeTruthy();
-    expect(screen.getByRole('button', { name: 'Busca rápida' }).textContent).toContain('Ctrl K');
+    const busca = screen.getByRole('button', { name: 'Busca rápida' });
+    expect(busca.getAttribute('title')).toBe('Ir pra… (Ctrl+K)');
+    expect(busca.querySelector('kbd')?.getAttribute('data-texto')).toBe('Ctrl K');
   });
 });

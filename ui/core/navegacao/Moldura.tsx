@@ -132,8 +132,9 @@ export function BarraTopo({ navegar, produto, voltar, extras, fim }: Props) {
         onClick={() => window.dispatchEvent(new Event(EVENTO_ABRIR_BUSCA))}
       >
         <Icone icone={Search} />
-        <span aria-hidden="true">Ir pra…</span>
-        <kbd aria-hidden="true">Ctrl K</kbd>
+        {/* Drawn by the style sheet so the button's name stays "Busca rápida". */}
+        <span class="topo-busca-texto" data-texto="Ir pra…" aria-hidden="true" />
+        <kbd data-texto="Ctrl K" aria-hidden="true" />
       </button>
       <Sino navegar={navegar} />
       <button
