@@ -35,6 +35,12 @@ async function leiturasAvisosIa(emu: Emulador): Promise<number> {
     .length;
 }
 
+async function lidosMarcados(emu: Emulador): Promise<number> {
+  const log = await emu.controle<Registro[]>('GET', '/controle/requisicoes');
+  return log.filter((r) => r.metodo === 'POST' && r.caminho === '/dashboard/ia/avisos/lidos')
+    .length;
+}
+
 /** One more watcher cycle: the page clock moves 60 s and the cycle's last read arrives. */
 async function proximoCiclo(p: Page, emu: Emulador): Promise<void> {
   const antes = await leiturasAvisosIa(emu);
@@ -49,9 +55,11 @@ function statusDoBot(emu: Emulador, id: string, status: string): Promise<unknown
   });
 }
 
-function historicoDesktop(): string | null {
+/** What the notification daemon of the test session has shown. */
+function historicoDesktop(): string {
   const r = spawnSync('dunstctl', ['history'], { encoding: 'utf8' });
-  return r.status === 0 ? r.stdout : null;
+  if (r.status !== 0) throw new Error(`dunstctl history falhou: ${r.stderr}`);
+  return r.stdout;
 }
 
 describe.skipIf(motivo !== null)('notices and desktop alerts, end to end', () => {
@@ -67,16 +75,23 @@ describe.skipIf(motivo !== null)('notices and desktop alerts, end to end', () =>
     limpezas.push(() => contexto.close());
     await p.goto(h.url);
     await p.getByText('Em construção').waitFor();
-    // The first cycle only sets the baseline.
-    await expect.poll(() => leiturasAvisosIa(emu), { timeout: 15_000 }).toBeGreaterThan(0);
+    // The first cycle sets the baseline; only the seeded AI notice is alerted.
     const sino = p.locator('[data-guia="sino"]');
-    expect(await sino.getAttribute('aria-label')).toBe('Avisos');
+    await expect
+      .poll(() => sino.getAttribute('aria-label'), { timeout: 15_000 })
+      .toBe('Avisos (1 novos)');
+    await expect.poll(() => lidosMarcados(emu)).toBe(1);
+    await sino.click();
+    const menu = p.locator('[data-guia="sino-menu"]');
+    await menu.getByText('Estoque baixo · Loja Digital').waitFor();
+    await p.clock.fastForward(1500);
+    await expect.poll(() => sino.getAttribute('aria-label')).toBe('Avisos');
+    await sino.click();
 
     await statusDoBot(emu, 'sub-robux', 'offline');
     await proximoCiclo(p, emu);
     await expect.poll(() => sino.getAttribute('aria-label')).toBe('Avisos (1 novos)');
     await sino.click();
-    const menu = p.locator('[data-guia="sino-menu"]');
     await menu.getByText('Bot fora do ar').waitFor();
     await menu.getByText('Kora Robux Store parou de responder no Discord.').waitFor();
     await p.clock.fastForward(1500);
@@ -87,17 +102,15 @@ describe.skipIf(motivo !== null)('notices and desktop alerts, end to end', () =>
     await p.getByText('Início · Kora Robux Store').waitFor();
 
     // Without the focus the alert also goes to the desktop through the host.
-    const antes = historicoDesktop();
+    expect(historicoDesktop()).not.toContain('Kora Robux Store voltou a responder.');
     await p.evaluate(() => {
       Object.defineProperty(document, 'hasFocus', { value: () => false, configurable: true });
     });
     await statusDoBot(emu, 'sub-robux', 'online');
     await proximoCiclo(p, emu);
     await expect.poll(() => sino.getAttribute('aria-label')).toBe('Avisos (1 novos)');
-    if (antes !== null) {
-      await expect
-        .poll(() => historicoDesktop() ?? '', { timeout: 10_000 })
-        .toContain('Kora Robux Store voltou a responder.');
-    }
+    await expect
+      .poll(() => historicoDesktop(), { timeout: 10_000 })
+      .toContain('Kora Robux Store voltou a responder.');
   });
 });
