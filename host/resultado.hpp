@@ -16,7 +16,7 @@ template <class T>
 class Resultado {
  public:
   Resultado(T valor) : v_(std::in_place_index<0>, std::move(valor)) {}  // NOLINT(google-explicit-constructor)
-  Resultado(Falha f) : v_(std::in_place_index<1>, std::move(f)) {}     // NOLINT(google-explicit-constructor)
+  Resultado(Falha f) : v_(std::in_place_index<1>, std::move(f)) {}      // NOLINT(google-explicit-constructor)
 
   bool ok() const { return v_.index() == 0; }
   explicit operator bool() const { return ok(); }
