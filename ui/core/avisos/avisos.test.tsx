@@ -181,5 +181,22 @@ describe('bell', () => {
     expect(screen.getByText('Loja: 1 venda por R$ 9,90')).toBeTruthy();
     fireEvent.click(screen.getByRole('button', { name: 'limpar' }));
     expect(screen.getByText('Nada por aqui. Venda nova e bot caído aparecem aqui.')).toBeTruthy();
+
+    // Another window of the app wrote the list: only the storage event tells.
+    const outra = [
+      {
+        id: 'x',
+        titulo: 'Bot de volta',
+        corpo: 'Outra janela',
+        quando: 1,
+        lido: false,
+        conta: 'conta-a',
+      },
+    ];
+    localStorage.setItem(CHAVE_AVISOS, JSON.stringify(outra));
+    await act(() => {
+      window.dispatchEvent(new StorageEvent('storage', { key: CHAVE_AVISOS }));
+    });
+    expect(screen.getByText('Outra janela')).toBeTruthy();
   });
 });
