@@ -27,7 +27,8 @@ until gdbus call --session --dest org.freedesktop.DBus --object-path /org/freede
 done
 
 falhas=0
-etapa() { echo; echo "== $1"; }
+rodadas=0
+etapa() { echo; echo "== $1"; rodadas=$((rodadas + 1)); }
 
 etapa "host e emulador (ctest)"
 ctest --test-dir "$BUILD" --output-on-failure -j 2 || falhas=$((falhas + 1))
@@ -41,6 +42,7 @@ if [ -f tests/e2e/vitest.config.ts ]; then
 fi
 
 echo
+echo "suites: $((rodadas - falhas)) passed, $falhas failed"
 if [ "$falhas" -ne 0 ]; then
   echo "$falhas suíte(s) falharam"
   exit 1
