@@ -19,6 +19,7 @@ import { join, resolve } from 'node:path';
 import { createInterface } from 'node:readline';
 import { fileURLToPath } from 'node:url';
 import { chromium, type Browser, type BrowserContext, type Page } from 'playwright-core';
+import { afterAll, afterEach } from 'vitest';
 
 export const RAIZ = resolve(fileURLToPath(new URL('../..', import.meta.url)));
 export const BIN = process.env.KORA_BIN ?? join(RAIZ, 'build', 'bin');
@@ -297,4 +298,36 @@ export async function violacoesGraves(pagina: Page): Promise<string[]> {
     .map(
       (v) => `${v.id} (${v.impact}): ${v.help} — ${JSON.stringify(v.nodes.map((n) => n.target))}`,
     );
+}
+
+export type AoFim = (limpeza: () => Promise<void> | void) => void;
+
+/** Per-test clean-up, run in reverse order after each test; the browser closes after the file. */
+export function limpezaPorTeste(): AoFim {
+  let pendentes: (() => Promise<void> | void)[] = [];
+  afterEach(async () => {
+    for (const f of pendentes.reverse()) await f();
+    pendentes = [];
+    apagarToken();
+  });
+  afterAll(() => fecharNavegador());
+  return (limpeza) => {
+    pendentes.push(limpeza);
+  };
+}
+
+/** Signed in as the demo account, on the home screen, with the emulator behind it. */
+export async function entrarComoDemo(aoFim: AoFim): Promise<{ emu: Emulador; pagina: Page }> {
+  const emu = await iniciarEmulador();
+  aoFim(() => emu.parar());
+  await semearSessao(emu);
+  const pastas = criarPastas();
+  aoFim(() => pastas.apagar());
+  const h = await iniciarHost(emu.origem, pastas);
+  aoFim(() => h.parar());
+  const { contexto, pagina } = await novaPagina();
+  aoFim(() => contexto.close());
+  await pagina.goto(h.url);
+  await pagina.getByText('Em construção').waitFor();
+  return { emu, pagina };
 }

@@ -1,28 +1,12 @@
 import { spawnSync } from 'node:child_process';
 import type { Page } from 'playwright-core';
-import { afterAll, afterEach, describe, expect, it } from 'vitest';
-import {
-  apagarToken,
-  criarPastas,
-  fecharNavegador,
-  iniciarEmulador,
-  iniciarHost,
-  motivoParaPular,
-  novaPagina,
-  semearSessao,
-  type Emulador,
-} from './ambiente';
+import { describe, expect, it } from 'vitest';
+import { entrarComoDemo, limpezaPorTeste, motivoParaPular, type Emulador } from './ambiente';
 
 const motivo = motivoParaPular();
 if (motivo) console.warn(`ponta a ponta pulada: ${motivo}`);
 
-let limpezas: (() => Promise<void> | void)[] = [];
-afterEach(async () => {
-  for (const f of limpezas.reverse()) await f();
-  limpezas = [];
-  apagarToken();
-});
-afterAll(() => fecharNavegador());
+const aoFim = limpezaPorTeste();
 
 interface Registro {
   metodo: string;
@@ -64,17 +48,7 @@ function historicoDesktop(): string {
 
 describe.skipIf(motivo !== null)('notices and desktop alerts, end to end', () => {
   it('a bot that goes offline shows in the bell; unfocused, the desktop is told too', async () => {
-    const emu = await iniciarEmulador();
-    limpezas.push(() => emu.parar());
-    await semearSessao(emu);
-    const pastas = criarPastas();
-    limpezas.push(() => pastas.apagar());
-    const h = await iniciarHost(emu.origem, pastas);
-    limpezas.push(() => h.parar());
-    const { contexto, pagina: p } = await novaPagina();
-    limpezas.push(() => contexto.close());
-    await p.goto(h.url);
-    await p.getByText('Em construção').waitFor();
+    const { emu, pagina: p } = await entrarComoDemo(aoFim);
     // The first cycle sets the baseline; only the seeded AI notice is alerted.
     const sino = p.locator('[data-guia="sino"]');
     await expect

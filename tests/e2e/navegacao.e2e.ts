@@ -1,41 +1,15 @@
 import type { Page } from 'playwright-core';
-import { afterAll, afterEach, describe, expect, it } from 'vitest';
-import {
-  apagarToken,
-  criarPastas,
-  fecharNavegador,
-  iniciarEmulador,
-  iniciarHost,
-  motivoParaPular,
-  novaPagina,
-  semearSessao,
-  violacoesGraves,
-} from './ambiente';
+import { describe, expect, it } from 'vitest';
+import { entrarComoDemo, limpezaPorTeste, motivoParaPular, violacoesGraves } from './ambiente';
 
 const motivo = motivoParaPular();
 if (motivo) console.warn(`ponta a ponta pulada: ${motivo}`);
 
-let limpezas: (() => Promise<void> | void)[] = [];
-afterEach(async () => {
-  for (const f of limpezas.reverse()) await f();
-  limpezas = [];
-  apagarToken();
-});
-afterAll(() => fecharNavegador());
+const aoFim = limpezaPorTeste();
 
 /** Signed in as the demo account, on the home screen. */
 async function dentro(): Promise<Page> {
-  const emu = await iniciarEmulador();
-  limpezas.push(() => emu.parar());
-  await semearSessao(emu);
-  const pastas = criarPastas();
-  limpezas.push(() => pastas.apagar());
-  const h = await iniciarHost(emu.origem, pastas);
-  limpezas.push(() => h.parar());
-  const { contexto, pagina } = await novaPagina();
-  limpezas.push(() => contexto.close());
-  await pagina.goto(h.url);
-  await pagina.getByText('Em construção').waitFor();
+  const { pagina } = await entrarComoDemo(aoFim);
   // The palette lists the bots of the cached subscription list.
   await expect
     .poll(() => pagina.evaluate(() => localStorage.getItem('kora-app:dados:assinaturas') !== null))

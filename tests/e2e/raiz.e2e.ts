@@ -1,11 +1,11 @@
 import type { Page, Route } from 'playwright-core';
-import { afterAll, afterEach, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import {
   apagarToken,
   criarPastas,
-  fecharNavegador,
   iniciarEmulador,
   iniciarHost,
+  limpezaPorTeste,
   motivoParaPular,
   novaPagina,
   portaLivre,
@@ -21,31 +21,25 @@ import {
 const motivo = motivoParaPular();
 if (motivo) console.warn(`ponta a ponta pulada: ${motivo}`);
 
-let limpezas: (() => Promise<void> | void)[] = [];
-afterEach(async () => {
-  for (const f of limpezas.reverse()) await f();
-  limpezas = [];
-  apagarToken();
-});
-afterAll(() => fecharNavegador());
+const aoFim = limpezaPorTeste();
 
 async function emulador(opcoes: { loginAutomatico?: boolean } = {}): Promise<Emulador> {
   const e = await iniciarEmulador(opcoes);
-  limpezas.push(() => e.parar());
+  aoFim(() => e.parar());
   return e;
 }
 
 async function host(origem: string): Promise<{ h: Host; pastas: Pastas }> {
   const pastas = criarPastas();
-  limpezas.push(() => pastas.apagar());
+  aoFim(() => pastas.apagar());
   const h = await iniciarHost(origem, pastas);
-  limpezas.push(() => h.parar());
+  aoFim(() => h.parar());
   return { h, pastas };
 }
 
 async function pagina(url: string): Promise<Page> {
   const { contexto, pagina } = await novaPagina();
-  limpezas.push(() => contexto.close());
+  aoFim(() => contexto.close());
   await pagina.goto(url);
   return pagina;
 }
