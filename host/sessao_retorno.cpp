@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cerrno>
+#include <string>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -45,18 +46,9 @@ constexpr char kPaginaCorpo[] =
     "</p></main></body></html>";
 static_assert(sizeof(kPaginaCorpo) - 1 == 411, "the header below announces 411 bytes");
 
-constexpr char kPaginaPronto[] =
+constexpr std::string_view kCabecalhoPronto =
     "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: 411\r\n"
-    "Connection: close\r\nCache-Control: no-store\r\n\r\n"
-    "<!doctype html>"
-    "<html lang=\"pt-BR\">"
-    "<head><meta charset=\"utf-8\"><title>Kora Dudi</title><style>"
-    "body{margin:0;height:100vh;display:grid;place-items:center;background:#f5f4f0;color:#1c1b19;"
-    "font:16px/1.5 system-ui,sans-serif}main{text-align:center}h1{font:400 30px Georgia,serif;margin:0 0 6px}"
-    "</style></head><body><main><h1>Pronto!</h1><p>"
-    "Pode fechar esta aba e voltar pro app da Kora Dudi."
-    "</p></main></body></html>";
-static_assert(std::string_view(kPaginaPronto).ends_with(kPaginaCorpo));
+    "Connection: close\r\nCache-Control: no-store\r\n\r\n";
 
 std::string texto_erro(int codigo) { return std::system_category().message(codigo); }
 
@@ -177,7 +169,10 @@ int valor_hex(char c) {
 }  // namespace
 
 std::string_view pagina_nao_encontrada() { return kNaoEncontrada; }
-std::string_view pagina_pronto() { return {kPaginaPronto, sizeof(kPaginaPronto) - 1}; }
+std::string_view pagina_pronto() {
+  static const std::string pagina = std::string(kCabecalhoPronto) + kPaginaCorpo;
+  return pagina;
+}
 std::chrono::seconds limite_espera() { return kLimiteEspera; }
 
 std::string utf8_tolerante(std::string_view bytes) {

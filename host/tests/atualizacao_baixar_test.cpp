@@ -20,23 +20,16 @@
 
 extern const char kChavePublicaAtualizacao[];
 
+#include "arquivos_teste.hpp"
+
 namespace fs = std::filesystem;
 using namespace kora;
 using json = nlohmann::json;
 
+using kora::teste::gravar;
+using kora::teste::ler;
+
 namespace {
-
-std::string ler(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-void gravar(const fs::path& p, const std::string& conteudo) {
-  std::ofstream f(p, std::ios::binary | std::ios::trunc);
-  f << conteudo;
-}
 
 struct Evento {
   std::string nome;

@@ -11,22 +11,15 @@
 
 #include "minisign.hpp"
 
+#include "arquivos_teste.hpp"
+
 namespace fs = std::filesystem;
 using namespace kora;
 
+using kora::teste::gravar;
+using kora::teste::ler;
+
 namespace {
-
-std::string ler(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-void gravar(const fs::path& p, const std::string& conteudo) {
-  std::ofstream f(p, std::ios::binary | std::ios::trunc);
-  f << conteudo;
-}
 
 std::string base64(const std::string& bytes) {
   std::string saida(sodium_base64_ENCODED_LEN(bytes.size(), sodium_base64_VARIANT_ORIGINAL), '\0');

@@ -21,24 +21,17 @@
 #include <string>
 #include <vector>
 
+#include "../../host/tests/arquivos_teste.hpp"
+
 namespace fs = std::filesystem;
 using json = nlohmann::json;
+
+using kora::teste::gravar;
+using kora::teste::ler;
 
 namespace {
 
 const fs::path kBin = KORA_BIN_DIR;
-
-std::string ler(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-void gravar(const fs::path& p, const std::string& conteudo) {
-  std::ofstream f(p, std::ios::binary | std::ios::trunc);
-  f << conteudo;
-}
 
 struct Saida {
   std::vector<std::string> linhas;
