@@ -153,6 +153,16 @@ int main(int argc, char** argv) {
       << "}  // namespace kora\n";
 
   const std::string texto = out.str();
+  // An unchanged table keeps its file (and time stamp), so a UI rebuild with the
+  // same output does not recompile and relink the host.
+  {
+    std::ifstream antigo(argv[2], std::ios::binary);
+    if (antigo) {
+      std::ostringstream atual;
+      atual << antigo.rdbuf();
+      if (atual.str() == texto) return 0;
+    }
+  }
   std::ofstream saida(argv[2], std::ios::binary | std::ios::trunc);
   saida << texto;
   if (!saida) {
