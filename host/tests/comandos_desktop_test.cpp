@@ -2,7 +2,6 @@
 // notification reaches the notification daemon cut to 80/240 characters, and a
 // site page opens in the default browser (a registered test script).
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "processo_teste.hpp"
 
 namespace kora {
 namespace {
@@ -33,34 +32,17 @@ struct Saida {
 
 // Runs a program to the end with extra environment variables; stdout captured.
 Saida rodar(std::vector<std::string> args, const std::vector<std::string>& env_extra = {}) {
-  int canos[2];
-  if (::pipe(canos) != 0) return {};
-  posix_spawn_file_actions_t acoes;
-  posix_spawn_file_actions_init(&acoes);
-  posix_spawn_file_actions_adddup2(&acoes, canos[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&acoes, canos[0]);
-  posix_spawn_file_actions_addclose(&acoes, canos[1]);
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  std::vector<std::string> env_txt = env_extra;
-  for (char** e = environ; *e; ++e) env_txt.emplace_back(*e);  // the first occurrence wins
-  std::vector<char*> envp;
-  for (auto& e : env_txt) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  pid_t pid = -1;
-  const int erro = posix_spawnp(&pid, argv[0], &acoes, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&acoes);
-  ::close(canos[1]);
+  int leitura = -1;
+  const pid_t pid = teste::lancar(std::move(args), env_extra, &leitura);
   Saida s;
-  if (erro == 0) {
+  if (pid > 0) {
     char buf[4096];
     ssize_t n;
-    while ((n = ::read(canos[0], buf, sizeof buf)) > 0) s.texto.append(buf, static_cast<std::size_t>(n));
+    while ((n = ::read(leitura, buf, sizeof buf)) > 0) s.texto.append(buf, static_cast<std::size_t>(n));
     int status = 0;
     if (::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) s.codigo = WEXITSTATUS(status);
   }
-  ::close(canos[0]);
+  if (leitura >= 0) ::close(leitura);
   return s;
 }
 

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,8 +14,7 @@
 #include <vector>
 
 #include "ativos.hpp"
-
-extern char** environ;
+#include "processo_teste.hpp"
 
 namespace kora {
 namespace {
@@ -27,27 +25,9 @@ const std::string kBinario = std::string(KORA_BIN_DIR) + "/kora-dudi";
 class Processo {
  public:
   Processo(const std::vector<std::string>& args, const std::vector<std::string>& env_extra) {
-    int canos[2];
-    if (::pipe(canos) != 0) return;
-    posix_spawn_file_actions_t acoes;
-    posix_spawn_file_actions_init(&acoes);
-    posix_spawn_file_actions_adddup2(&acoes, canos[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&acoes, canos[0]);
-    posix_spawn_file_actions_addclose(&acoes, canos[1]);
-    std::vector<std::string> argv_txt{kBinario};
-    argv_txt.insert(argv_txt.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : argv_txt) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> env_txt = env_extra;
-    for (char** e = environ; *e; ++e) env_txt.emplace_back(*e);  // the first occurrence wins
-    std::vector<char*> envp;
-    for (auto& e : env_txt) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    if (posix_spawn(&pid_, kBinario.c_str(), &acoes, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&acoes);
-    ::close(canos[1]);
-    fd_ = canos[0];
+    std::vector<std::string> argv{kBinario};
+    argv.insert(argv.end(), args.begin(), args.end());
+    pid_ = teste::lancar(std::move(argv), env_extra, &fd_);
   }
   ~Processo() {
     if (pid_ > 0) {
