@@ -27,11 +27,15 @@ export type Rota =
   | { tela: 'conta'; aba?: AbaConta }
   | {
       tela: 'ia';
-      conectar?: boolean;
+      /** Subscription id whose AI settings open. */
+      conectar?: string;
       pergunta?: string;
+      /** Subscription id to talk about. */
       escopo?: string;
-      planos?: boolean;
-      config?: boolean;
+      /** Subscription id whose AI plan dialog opens. */
+      planos?: string;
+      /** AI settings tab to open, such as "chaves". */
+      config?: string;
     }
   | { tela: 'planos-ia'; bot?: string }
   | { tela: 'admin' };

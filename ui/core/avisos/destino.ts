@@ -4,8 +4,7 @@ import type { Destino } from './avisos';
 /** Where a notice's click leads; old page names are mapped by the bot frame's registry. */
 export function rotaDoDestino(destino: Destino): Rota {
   if (destino.abrir === 'ia-planos') {
-    // `planos` names the subscription whose AI plan dialog opens.
-    return { tela: 'ia', planos: destino.bot } as unknown as Rota;
+    return { tela: 'ia', planos: destino.bot };
   }
   const rota: Rota = { tela: 'bot', id: destino.bot, voltar: 'dozi' };
   if (destino.abrir) rota.abrir = destino.abrir;
