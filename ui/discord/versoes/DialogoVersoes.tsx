@@ -1,0 +1,135 @@
+import { useMemo, useState } from 'preact/hooks';
+import { api } from '../../core/api';
+import { useDados } from '../../core/cache';
+import { chaves } from '../../core/chaves';
+import type { RegistroAssinatura } from '../../core/navegacao/assinatura';
+import { useAcao } from '../../kit/acao';
+import { Carregando } from '../../kit/Carregando';
+import { Dialogo } from '../../kit/Dialogo';
+import { dataCurta } from '../../kit/formato';
+import { LinhaStatus } from '../../kit/LinhaStatus';
+import {
+  caminhoAtualizar,
+  FRESCO_VERSOES_MS,
+  lerVersoes,
+  lerVersoesDoServico,
+  linhaDoStatus,
+  marcasDaVersao,
+  ofertaDeAtualizar,
+  TEXTO_ATUALIZACAO_ENVIADA,
+  TEXTO_SO_DONO,
+  versaoInicial,
+} from './versoes';
+
+interface Props {
+  assinatura: RegistroAssinatura;
+  aoFechar: () => void;
+}
+
+/**
+ * "Versões do bot": where the bot stands, every version with its news, and the
+ * owner's update action on the newest one.
+ */
+export function DialogoVersoes({ assinatura, aoFechar }: Props) {
+  const id = assinatura.assinatura.id;
+  const { dados, erro, recarregar } = useDados<unknown>(
+    chaves.versoes(id),
+    () => lerVersoesDoServico(id),
+    { fresco: FRESCO_VERSOES_MS },
+  );
+  const lista = useMemo(() => (dados === undefined ? null : lerVersoes(dados)), [dados]);
+  const [escolhida, setEscolhida] = useState<string | null>(null);
+  const acao = useAcao();
+
+  if (lista === null) {
+    return (
+      <Dialogo titulo="Versões do bot" aoFechar={aoFechar} classe="dialogo-versoes">
+        {erro ? (
+          <p class="versoes-falha" role="alert">
+            {erro}
+          </p>
+        ) : (
+          <Carregando />
+        )}
+      </Dialogo>
+    );
+  }
+
+  const selecionada =
+    lista.versoes.find((v) => v.versao === escolhida) ??
+    lista.versoes.find((v) => v.versao === versaoInicial(lista)) ??
+    null;
+  const oferta = ofertaDeAtualizar(
+    lista,
+    selecionada?.versao ?? null,
+    assinatura.is_owner === true,
+  );
+
+  // The re-read settles the chip and this dialog; a failed re-read keeps the old
+  // list, and the update itself was already accepted.
+  const atualizar = () =>
+    void acao.rodar(async () => {
+      await api('POST', caminhoAtualizar(id));
+      await recarregar();
+    }, TEXTO_ATUALIZACAO_ENVIADA);
+
+  return (
+    <Dialogo titulo="Versões do bot" aoFechar={aoFechar} classe="dialogo-versoes">
+      <p class="versoes-status" data-guia="versoes-status">
+        {linhaDoStatus(lista)}
+      </p>
+      <div class="versoes-corpo">
+        <ul class="versoes-lista" aria-label="Versões">
+          {lista.versoes.map((v) => {
+            const atual = v.versao === selecionada?.versao;
+            return (
+              <li key={v.versao}>
+                <button
+                  type="button"
+                  class={atual ? 'versoes-item atual' : 'versoes-item'}
+                  aria-pressed={atual}
+                  onClick={() => setEscolhida(v.versao)}
+                >
+                  <span class="versoes-numero">{v.versao}</span>
+                  {v.data ? <span class="versoes-data">{dataCurta(v.data)}</span> : null}
+                  {marcasDaVersao(lista, v).map((m) => (
+                    <span key={m} class={m === 'nova' ? 'versoes-marca nova' : 'versoes-marca'}>
+                      {m}
+                    </span>
+                  ))}
+                </button>
+              </li>
+            );
+          })}
+        </ul>
+        {selecionada ? (
+          <section class="versoes-detalhe" data-guia="versoes-detalhe">
+            <h3>{`Versão ${selecionada.versao}`}</h3>
+            {selecionada.titulo ? <p class="versoes-titulo">{selecionada.titulo}</p> : null}
+            {selecionada.novidades.length > 0 ? (
+              <ul class="versoes-novidades">
+                {selecionada.novidades.map((n, i) => (
+                  <li key={i}>{n}</li>
+                ))}
+              </ul>
+            ) : null}
+            {oferta?.tipo === 'botao' ? (
+              <button
+                type="button"
+                class="botao botao-primario"
+                data-guia="atualizar-bot"
+                disabled={acao.ocupado}
+                onClick={atualizar}
+              >
+                {acao.ocupado ? 'Atualizando…' : oferta.texto}
+              </button>
+            ) : oferta?.tipo === 'so-dono' ? (
+              <p class="versoes-so-dono">{TEXTO_SO_DONO}</p>
+            ) : null}
+          </section>
+        ) : null}
+      </div>
+      <LinhaStatus erro={acao.erro} sucesso={acao.sucesso} />
+    </Dialogo>
+  );
+}
