@@ -29,6 +29,54 @@ std::string mascarar_pix(const std::string& chave) {
   return chave.substr(0, 2) + std::string(chave.size() - 4, '*') + chave.substr(chave.size() - 2);
 }
 
+// The simulated hosting takes this long to carry out a power action.
+int atraso_energia_ms(const Emulador& em) { return std::max(100, 2 * em.opcoes().atraso_bot_ms); }
+
+// Applies a power action whose moment has come: the process state, then the bot's
+// presence on Discord (it arrives a moment after the process is up).
+json assentar_energia(Emulador& em, const std::string& a) {
+  std::lock_guard trava(em.banco.trava());
+  auto s = em.documentos.ler(a, "servidor", {{"running", false}, {"inicio_ms", 0}});
+  s.erase("version");
+  const auto agora = agora_ms();
+  bool mudou = false;
+  const auto mudar_guild = [&](const char* bot_status, const char* processo) {
+    em.banco.executar(
+        "UPDATE assinaturas SET corpo = json_set(corpo, '$.guild.bot_status', ?, '$.guild.square_last_status', ?) "
+        "WHERE id = ? AND json_type(corpo, '$.guild') = 'object'",
+        {bot_status, processo, a});
+  };
+  if (s.contains("transicao") && s["transicao"].is_object()) {
+    const auto t = s["transicao"];
+    const auto em_ms = t.value("em_ms", std::int64_t{0});
+    if (agora >= em_ms) {
+      const auto acao = t.value("acao", std::string());
+      s.erase("transicao");
+      mudou = true;
+      if (acao == "parar") {
+        s["running"] = false;
+        s["inicio_ms"] = 0;
+        s.erase("entra_em_ms");
+        mudar_guild("offline", "stopped");
+      } else {
+        if (acao == "reiniciar" || !s.value("running", false)) {
+          s["inicio_ms"] = em_ms;
+          s["entra_em_ms"] = em_ms + atraso_energia_ms(em);
+          mudar_guild("offline", "running");
+        }
+        s["running"] = true;
+      }
+    }
+  }
+  if (s.contains("entra_em_ms") && agora >= s.value("entra_em_ms", std::int64_t{0})) {
+    s.erase("entra_em_ms");
+    mudou = true;
+    if (s.value("running", false)) mudar_guild("online", "running");
+  }
+  if (mudou) em.documentos.por(a, "servidor", s);
+  return s;
+}
+
 }  // namespace
 
 json carrinhos_de(Emulador& em, const std::string& a) {
@@ -66,6 +114,8 @@ json metricas_vendas(Emulador& em, const std::string& a, int dias) {
 void rotas_assinaturas(httplib::Server& srv, Emulador& em) {
   srv.Get("/dashboard/assinaturas", [&em](const httplib::Request& req, httplib::Response& res) {
     const auto conta = em.conta_exigida(req);
+    for (const auto& l : em.banco.consultar("SELECT escopo FROM documentos WHERE chave = 'servidor'", {}))
+      assentar_energia(em, l["escopo"].get<std::string>());
     auto linhas = em.banco.consultar(
         "SELECT id, dono, corpo FROM assinaturas WHERE dono = ? OR id IN (SELECT assinatura FROM membros WHERE conta = "
         "?) ORDER BY ordem, id",
@@ -79,12 +129,15 @@ void rotas_assinaturas(httplib::Server& srv, Emulador& em) {
     responder(res, lista);
   });
 
-  // Process status and power actions (owner only).
+  // Process status and power actions (owner only). An action is accepted at once
+  // and takes effect a moment later, like the real hosting; the bot then needs a
+  // little longer to reach Discord.
   srv.Get(rota("/servidor/status"), [&em](const httplib::Request& req, httplib::Response& res) {
-    auto s = em.documentos.ler(req.matches[1], "servidor", {{"running", false}, {"inicio_ms", 0}});
+    const auto s = assentar_energia(em, req.matches[1]);
     const bool running = s.value("running", false);
     const auto inicio = s.value("inicio_ms", std::int64_t{0});
-    const auto uptime = running && inicio > 0 ? std::max<std::int64_t>(0, (agora_ms() - inicio) / 1000) : 0;
+    // Up-time in whole seconds, rounded up: 0 would read as "unknown".
+    const auto uptime = running && inicio > 0 ? std::max<std::int64_t>(1, (agora_ms() - inicio + 999) / 1000) : 0;
     responder(res, {{"running", running}, {"uptime", uptime}, {"status", running ? "running" : "stopped"}});
   });
   srv.Post(rota("/servidor/(iniciar|reiniciar|parar)"), [&em](const httplib::Request& req, httplib::Response& res) {
@@ -92,17 +145,30 @@ void rotas_assinaturas(httplib::Server& srv, Emulador& em) {
     const std::string acao = req.matches[2];
     if (!em.acesso(em.conta_exigida(req), a).value_or(false))
       return falhar(res, 403, "SO_DONO", "Só o dono do bot pode fazer isso.");
-    auto s = em.documentos.ler(a, "servidor", {{"running", false}, {"inicio_ms", 0}});
-    const bool ligar = acao != "parar";
-    if (acao == "reiniciar" || (acao == "iniciar" && !s.value("running", false))) s["inicio_ms"] = agora_ms();
-    s["running"] = ligar;
+    std::lock_guard trava(em.banco.trava());
+    auto s = assentar_energia(em, a);
+    s["transicao"] = {{"acao", acao}, {"em_ms", agora_ms() + atraso_energia_ms(em)}};
     s.erase("version");
     em.documentos.por(a, "servidor", s);
-    em.banco.executar(
-        "UPDATE assinaturas SET corpo = json_set(corpo, '$.guild.bot_status', ?, '$.guild.square_last_status', ?) "
-        "WHERE id = ? AND json_type(corpo, '$.guild') = 'object'",
-        {ligar ? "online" : "offline", ligar ? "running" : "stopped", a});
     responder(res, {{"ok", true}, {"acao", acao}});
+  });
+  srv.Post(rota("/servidor/atualizar"), [&em](const httplib::Request& req, httplib::Response& res) {
+    const std::string a = req.matches[1];
+    if (!em.acesso(em.conta_exigida(req), a).value_or(false))
+      return falhar(res, 403, "SO_DONO", "Só o dono do bot pode fazer isso.");
+    std::lock_guard trava(em.banco.trava());
+    auto v = em.documentos.ler(a, "versoes", json::object());
+    v.erase("version");
+    const auto mais_nova = v.value("mais_nova", json(nullptr));
+    v["instalada"] = mais_nova;
+    v["atualizado"] = true;
+    v["correcoes_novas"] = false;
+    v["pode_atualizar"] = false;
+    if (v.contains("versoes") && v["versoes"].is_array())
+      for (auto& item : v["versoes"])
+        if (item.is_object()) item["instalada"] = item.value("versao", json(nullptr)) == mais_nova;
+    em.documentos.por(a, "versoes", v);
+    responder(res, {{"ok", true}, {"instalada", mais_nova}});
   });
 
   // Runtime settings: versioned by config_version.
@@ -239,12 +305,16 @@ void rotas_assinaturas(httplib::Server& srv, Emulador& em) {
   srv.Post(rota("/relatos"), [](const httplib::Request& req, httplib::Response& res) {
     auto corpo = ler_objeto(req, res);
     if (!corpo) return;
+    if (corpo->contains("texto") && !(*corpo)["texto"].is_string())
+      return falhar(res, 400, "TEXTO_INVALIDO", "Escreva o problema em texto.");
     auto texto = texto_ou(*corpo, "texto");
     const auto ini = texto.find_first_not_of(" \t\r\n");
     const auto fim = texto.find_last_not_of(" \t\r\n");
     texto = ini == std::string::npos ? "" : texto.substr(ini, fim - ini + 1);
-    if (texto.size() < 5) return falhar(res, 400, "TEXTO_CURTO", "Conte um pouco mais do problema.");
-    if (texto.size() > 4000 * 4) return falhar(res, 400, "TEXTO_LONGO", "O relato passou de 4000 caracteres.");
+    // Limits count characters, not UTF-8 bytes.
+    const auto caracteres = std::count_if(texto.begin(), texto.end(), [](char c) { return (c & 0xC0) != 0x80; });
+    if (caracteres < 5) return falhar(res, 400, "TEXTO_CURTO", "Conte um pouco mais do problema.");
+    if (caracteres > 4000) return falhar(res, 400, "TEXTO_LONGO", "O relato passou de 4000 caracteres.");
     responder(res, {{"ok", true}});
   });
 }

@@ -112,7 +112,7 @@ json produto(const std::string& id, const std::string& nome, int preco, int esto
           {"postagem", nullptr}};
 }
 
-void semear_bot(Emulador& em, const std::string& a, bool robux, bool vendas) {
+void semear_bot(Emulador& em, const std::string& a, bool robux, bool vendas, bool ligado = true) {
   auto& d = em.documentos;
   d.por(a, "runtime-settings",
         {{"presence", {{"status", "online"}, {"atividade", "jogando"}}},
@@ -128,7 +128,9 @@ void semear_bot(Emulador& em, const std::string& a, bool robux, bool vendas) {
          {"presence_texto", nullptr},
          {"presence_texto_padrao", "Vendendo com a Kora"},
          {"bio_padrao", "Bot oficial da loja, feito com a Kora Dudi."}});
-  d.por(a, "servidor", {{"running", true}, {"inicio_ms", agora_ms() - 3LL * 3600 * 1000}});
+  d.por(a, "servidor",
+        ligado ? json{{"running", true}, {"inicio_ms", agora_ms() - 3LL * 3600 * 1000}}
+               : json{{"running", false}, {"inicio_ms", 0}});
   d.por(a, "suporte", {{"acessos", json::array()}});
   if (robux) {
     d.por(a, "kd-saude",
@@ -242,9 +244,23 @@ void semear(Emulador& em, const std::string& semente) {
   semear_bot(em, "sub-robux", true, false);
   semear_bot(em, "sub-vendas", false, true);
   semear_bot(em, "sub-tickets", false, false);
-  semear_bot(em, "sub-oauth", false, false);
+  semear_bot(em, "sub-oauth", false, false, false);
   semear_bot(em, "sub-combo", true, true);
   semear_bot(em, "sub-equipe", false, true);
+  // Four recent support visits: the notice lists three and "e mais 1".
+  json acessos = json::array();
+  const char* const feitos[][2] = {{"Ana (suporte)", "conferiu o token do bot"},
+                                   {"Ana (suporte)", "reiniciou o bot"},
+                                   {"Caio (suporte)", "olhou os pedidos com problema"},
+                                   {"Caio (suporte)", "ajustou o preço do milheiro"}};
+  for (int i = 0; i < 4; ++i) {
+    // Stored without a zone, the way the service sends them (read as UTC).
+    auto quando = agora_iso(-3600LL * (2 + 20 * i));
+    if (!quando.empty() && quando.back() == 'Z') quando.pop_back();
+    acessos.push_back(
+        {{"id", "acesso-" + std::to_string(4 - i)}, {"quem", feitos[i][0]}, {"texto", feitos[i][1]}, {"em", quando}});
+  }
+  em.documentos.por("sub-robux", "suporte", {{"acessos", acessos}});
   em.documentos.por("sub-oauth", "oauth",
                     {{"enabled", true},
                      {"verified_role_id", "950000000000000001"},
