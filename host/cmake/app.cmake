@@ -25,6 +25,11 @@ add_test(NAME desktop_fumaca COMMAND python3 ${KORA_DESKTOP_TESTES}/fumaca.py ${
 # Serial: it clicks and takes screenshots on the shared test display.
 set_tests_properties(desktop_fumaca PROPERTIES LABELS desktop TIMEOUT 300 SKIP_RETURN_CODE 77 RUN_SERIAL TRUE)
 
+# The real window, signed in against the emulator and hidden in the tray, shows
+# the notices watcher's "Bot fora do ar" on the desktop. Waits for a 60 s cycle.
+add_test(NAME desktop_avisos_janela COMMAND python3 ${KORA_DESKTOP_TESTES}/avisos_janela.py ${CMAKE_BINARY_DIR}/bin)
+set_tests_properties(desktop_avisos_janela PROPERTIES LABELS desktop TIMEOUT 480 SKIP_RETURN_CODE 77 RUN_SERIAL TRUE)
+
 # Start-up benchmark baseline: a bare WebKitGTK window (bench/arranque.sh).
 add_executable(janela-nua EXCLUDE_FROM_ALL ${CMAKE_CURRENT_SOURCE_DIR}/../bench/janela_nua.cpp)
 target_link_libraries(janela-nua PRIVATE PkgConfig::GTK PkgConfig::WEBKIT)

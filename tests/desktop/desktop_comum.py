@@ -1,0 +1,94 @@
+"""Helpers for the desktop tests that drive the real window under the test display.
+
+Everything here talks to the outside of the app only: X11 through xdotool, the
+session bus through gdbus, the notification daemon through dunstctl.
+"""
+import json
+import os
+import subprocess
+import sys
+import time
+
+PRAZO = 60  # seconds: a deadline for slow machines, not a speed check
+TITULO = "Kora Dudi"
+PULAR = 77  # ctest SKIP_RETURN_CODE
+
+
+def falhar(msg):
+    print("FALHOU:", msg, file=sys.stderr)
+    sys.exit(1)
+
+
+def pular(msg):
+    print(msg + ": pulado")
+    sys.exit(PULAR)
+
+
+def esperar(descricao, condicao, prazo=PRAZO, passo=0.2):
+    limite = time.monotonic() + prazo
+    while time.monotonic() < limite:
+        valor = condicao()
+        if valor:
+            return valor
+        time.sleep(passo)
+    falhar(f"esperei {prazo}s por: {descricao}")
+
+
+def rodar(*args, **kw):
+    return subprocess.run(args, capture_output=True, text=True, **kw)
+
+
+def nome_tem_dono(nome):
+    """Whether a well-known name has an owner on the session bus."""
+    r = rodar("gdbus", "call", "--session", "--dest", "org.freedesktop.DBus", "--object-path",
+              "/org/freedesktop/DBus", "--method", "org.freedesktop.DBus.NameHasOwner", nome)
+    return r.returncode == 0 and "true" in r.stdout
+
+
+def exigir_sessao_de_teste():
+    """Exits 77 unless there is a display, a session bus and a notification daemon."""
+    if not os.environ.get("DISPLAY") or not os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
+        pular("sem tela ou barramento de sessão")
+    if not nome_tem_dono("org.freedesktop.Notifications"):
+        pular("sem serviço de notificações")
+
+
+def janelas(visiveis=True):
+    args = ["xdotool", "search"] + (["--onlyvisible"] if visiveis else []) + ["--name", f"^{TITULO}$"]
+    return [int(x) for x in rodar(*args).stdout.split()]
+
+
+def historico():
+    """The notification daemon's history as dunstctl prints it (JSON text)."""
+    return rodar("dunstctl", "history").stdout
+
+
+def notificacoes():
+    """Shown notifications as dicts {summary, body, appname}, newest first.
+
+    The history holds closed notifications only, and dunst keeps them open
+    while the display is idle (always, under Xvfb): close them all first.
+    """
+    rodar("dunstctl", "close-all")
+    try:
+        dados = json.loads(historico() or "{}").get("data", [])
+    except json.JSONDecodeError:
+        return []
+    lista = dados[0] if dados and isinstance(dados[0], list) else []
+    campo = lambda n, k: (n.get(k) or {}).get("data", "")  # noqa: E731
+    return [{"summary": campo(n, "summary"), "body": campo(n, "body"), "appname": campo(n, "appname")}
+            for n in lista if isinstance(n, dict)]
+
+
+def nome_instancia_ocupado():
+    """Whether some kora-dudi of this user holds the single-instance socket.
+
+    The name is per user, not per display: a start while another one runs
+    would hand over to it and leave, so the tests wait for it to be free.
+    """
+    nome = f"@br.com.koradudi.desktop.{os.getuid()}"
+    try:
+        with open("/proc/net/unix") as f:
+            return any(linha.split()[-1] == nome for linha in f if len(linha.split()) >= 8)
+    except OSError:
+        return False
