@@ -1,5 +1,12 @@
 import { ChevronDown, ChevronRight, Search } from 'lucide-preact';
 import { useLayoutEffect, useMemo, useState } from 'preact/hooks';
+import {
+  AvisoSuporte,
+  ControleEnergia,
+  RelatarProblema,
+  textoDaPagina,
+} from '../../account/execucao';
+import { paginasPendentesVerificacao, passosVerificacao } from '../../discord';
 import { Cabecalho } from '../../kit/Cabecalho';
 import { Carregando } from '../../kit/Carregando';
 import { plural } from '../../kit/formato';
@@ -59,11 +66,15 @@ export function MolduraBot({ id, abrir, navegar }: Props) {
   );
 }
 
-/** Pages that need fixing ("!"), from the record and the Robux health report. */
+/**
+ * Pages that need fixing ("!"), from the record, the Robux health report and, for
+ * verification bots, the set-up steps not yet done (`oauth` undefined = not known yet).
+ */
 export function paginasComProblema(
   a: RegistroAssinatura,
   tipos: TiposBot,
   saude: unknown,
+  oauth?: unknown,
 ): Set<string> {
   const marcas = new Set<string>();
   const g = a.guild ?? null;
@@ -78,6 +89,11 @@ export function paginasComProblema(
     (saude as Record<string, unknown>).cookieValido === false
   ) {
     marcas.add('bypass');
+  }
+  if (tipos.oauth && oauth !== undefined && oauth !== null) {
+    for (const pagina of paginasPendentesVerificacao(passosVerificacao(oauth, a))) {
+      marcas.add(pagina);
+    }
   }
   return marcas;
 }
@@ -116,7 +132,10 @@ function PaginasDoBot({ assinatura, abrir, navegar, recarregar }: PropsPaginas) 
     () => api<unknown>('GET', `/dashboard/${encodeURIComponent(id)}/kd/saude`),
     { intervalo: PERIODO_SAUDE_MS },
   );
-  const marcas = paginasComProblema(assinatura, tipos, saude);
+  const { dados: ajustesOauth } = useDados<unknown>(tipos.oauth ? chaves.oauth(id) : null, () =>
+    api<unknown>('GET', `/dashboard/assinaturas/${encodeURIComponent(id)}/oauth`),
+  );
+  const marcas = paginasComProblema(assinatura, tipos, saude, ajustesOauth);
 
   const tema = classeDoTema(tipos);
   // Before paint, so the accent never flashes in the wrong colour.
@@ -154,6 +173,7 @@ function PaginasDoBot({ assinatura, abrir, navegar, recarregar }: PropsPaginas) 
             <small>{rotuloSistemas(assinatura)}</small>
           </span>
         </div>
+        <ControleEnergia key={id} assinatura={assinatura} recarregar={recarregar} />
         <label class="lateral-bot-busca">
           <Icone icone={Search} />
           <input
@@ -181,6 +201,11 @@ function PaginasDoBot({ assinatura, abrir, navegar, recarregar }: PropsPaginas) 
         </ul>
         <span class="lateral-espaco" />
         <div class="lateral-rodape">
+          {/* Bot version chip goes here, before the report button. */}
+          <RelatarProblema
+            assinatura={id}
+            pagina={textoDaPagina(atual?.secao.nome, atual?.pagina.nome, atual?.pagina.id ?? '')}
+          />
           <button
             type="button"
             class="botao"
@@ -192,6 +217,7 @@ function PaginasDoBot({ assinatura, abrir, navegar, recarregar }: PropsPaginas) 
         </div>
       </nav>
       <div class="pagina-bot">
+        <AvisoSuporte key={id} assinatura={assinatura} />
         {resultados !== null ? (
           <ResultadosBusca consulta={busca.trim()} resultados={resultados} abrir={abrirPagina} />
         ) : atual ? (

@@ -1,0 +1,78 @@
+import { LifeBuoy, ShieldAlert } from 'lucide-preact';
+import { useEffect, useState } from 'preact/hooks';
+import { Icone } from '../../kit/Icone';
+import { api } from '../../core/api';
+import * as armazenamento from '../../core/armazenamento';
+import type { RegistroAssinatura } from '../../core/navegacao/assinatura';
+import { geracao, vigente } from '../../core/sessao';
+import { avisoDeAcessos, lerAcessos, type AcessoSuporte } from './suporte';
+import './execucao.css';
+
+interface Props {
+  assinatura: RegistroAssinatura;
+}
+
+/** Notice above every bot page: support mode, or the support team's recent visits. */
+export function AvisoSuporte({ assinatura }: Props) {
+  if (assinatura.suporte === true) {
+    return (
+      <div class="faixa faixa-atencao aviso-suporte" role="note" data-guia="modo-suporte">
+        <Icone icone={ShieldAlert} tamanho={20} classe="faixa-icone" />
+        <p class="faixa-texto">
+          <strong>Modo suporte.</strong> Este bot é de um cliente. O que você mudar vale na hora, e
+          o dono vê no painel dele que a equipe da Kora entrou.
+        </p>
+      </div>
+    );
+  }
+  return <AcessosSuporte key={assinatura.assinatura.id} id={assinatura.assinatura.id} />;
+}
+
+function AcessosSuporte({ id }: { id: string }) {
+  const [acessos, setAcessos] = useState<AcessoSuporte[]>([]);
+  const [visto, setVisto] = useState(() => armazenamento.ler(armazenamento.chaveSuporteVisto(id)));
+
+  // Read once per bot shown; a failure counts as no visits.
+  useEffect(() => {
+    let vivo = true;
+    const g = geracao();
+    void api<unknown>('GET', `/dashboard/assinaturas/${encodeURIComponent(id)}/suporte`)
+      .then(lerAcessos, () => [])
+      .then((lista) => {
+        if (vivo && vigente(g)) setAcessos(lista);
+      });
+    return () => {
+      vivo = false;
+    };
+  }, [id]);
+
+  const aviso = avisoDeAcessos(acessos, visto);
+  if (!aviso) return null;
+  const entendi = () => {
+    armazenamento.gravar(armazenamento.chaveSuporteVisto(id), aviso.maisNovo);
+    setVisto(aviso.maisNovo);
+  };
+  return (
+    <section
+      class="faixa faixa-info aviso-suporte"
+      aria-label="O suporte da Kora acessou seu bot."
+      data-guia="aviso-suporte"
+    >
+      <Icone icone={LifeBuoy} tamanho={20} classe="faixa-icone" />
+      <div class="faixa-texto">
+        <p class="faixa-titulo">O suporte da Kora acessou seu bot.</p>
+        <ul class="aviso-suporte-linhas">
+          {aviso.linhas.map((linha, i) => (
+            <li key={i}>{linha}</li>
+          ))}
+        </ul>
+        {aviso.mais > 0 ? <p>{`e mais ${aviso.mais} nos últimos 30 dias.`}</p> : null}
+      </div>
+      <div class="faixa-acoes">
+        <button type="button" class="botao" onClick={entendi}>
+          Entendi
+        </button>
+      </div>
+    </section>
+  );
+}
