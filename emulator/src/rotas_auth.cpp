@@ -179,9 +179,12 @@ void rotas_auth(httplib::Server& srv, Emulador& em) {
     responder(res, em.perfil(em.conta_exigida(req)));
   });
 
-  // Signs the account out everywhere.
+  // Signs the account out everywhere. An account action: the confirmation names no
+  // bot, so its code goes to the account's own address and its token is bound to it.
   srv.Post("/auth/logout", [&em](const httplib::Request& req, httplib::Response& res) {
-    em.banco.executar("DELETE FROM tokens WHERE conta = ?", {em.conta_exigida(req)});
+    const auto conta = em.conta_exigida(req);
+    if (!em.stepup.exigir(req, res, conta, "", "conta:revogar_sessoes")) return;
+    em.banco.executar("DELETE FROM tokens WHERE conta = ?", {conta});
     responder(res, {{"ok", true}});
   });
 }

@@ -1,0 +1,120 @@
+// "Sign out everywhere" is guarded by the e-mailed code of the account itself.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "emulador.hpp"
+
+using json = nlohmann::json;
+
+namespace {
+
+class SairDeTodos : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    em_ = std::make_unique<emu::Emulador>(emu::Opcoes{});
+    em_->iniciar();
+    api_ = std::make_unique<httplib::Client>("127.0.0.1", em_->porta());
+    ctl_ = std::make_unique<httplib::Client>("127.0.0.1", em_->porta_controle());
+    token_ = controle("/controle/token", {{"conta", "conta-1"}})["token"];
+  }
+  void TearDown() override { em_->parar(); }
+
+  json controle(const std::string& caminho, const json& corpo) {
+    auto r = ctl_->Post(caminho, corpo.dump(), "application/json");
+    EXPECT_TRUE(r);
+    EXPECT_EQ(r->status, 200) << r->body;
+    return json::parse(r->body);
+  }
+
+  struct Resposta {
+    int status = 0;
+    json corpo;
+  };
+  Resposta post(const std::string& caminho, const json& corpo, httplib::Headers extra = {}) {
+    extra.emplace("Authorization", "Bearer " + token_);
+    auto r = api_->Post(caminho, extra, corpo.dump(), "application/json");
+    EXPECT_TRUE(r) << caminho;
+    if (!r) return {};
+    return {r->status, json::parse(r->body, nullptr, false)};
+  }
+  int eu() {
+    auto r = api_->Get("/auth/me", {{"Authorization", "Bearer " + token_}});
+    return r ? r->status : 0;
+  }
+
+  // Asks for a code for `assinatura` and answers it; gives the one-time token.
+  std::string confirmar(const std::string& assinatura) {
+    auto p = post("/auth/step-up/solicitar", {{"subscriptionId", assinatura}, {"purpose", "conta:revogar_sessoes"}});
+    EXPECT_EQ(p.status, 200);
+    auto ultimo = json::parse(ctl_->Get("/controle/step-up/ultimo-codigo")->body);
+    auto c = post("/auth/step-up/confirmar",
+                  {{"challengeId", p.corpo["data"]["challengeId"]}, {"codigo", ultimo["codigo"]}});
+    EXPECT_EQ(c.status, 200);
+    return c.corpo["data"]["token"].get<std::string>();
+  }
+
+  std::unique_ptr<emu::Emulador> em_;
+  std::unique_ptr<httplib::Client> api_, ctl_;
+  std::string token_;
+};
+
+TEST_F(SairDeTodos, PedeOCodigoDaPropriaConta) {
+  auto primeira = post("/auth/logout", json::object());
+  ASSERT_EQ(primeira.status, 428);
+  const auto erro = primeira.corpo["error"];
+  EXPECT_EQ(erro["code"], "STEP_UP_NECESSARIO");
+  EXPECT_EQ(erro["purpose"], "conta:revogar_sessoes");
+  ASSERT_TRUE(erro["subscriptionId"].is_string());
+  EXPECT_EQ(erro["subscriptionId"], "");
+  EXPECT_EQ(eu(), 200) << "nothing was revoked without the code";
+
+  // conta-1 is a team member of sub-equipe (owned by conta-2): the account's code
+  // goes to its own address, not to a bot owner's.
+  auto p = post("/auth/step-up/solicitar", {{"subscriptionId", ""}, {"purpose", "conta:revogar_sessoes"}});
+  ASSERT_EQ(p.status, 200);
+  EXPECT_EQ(p.corpo["data"]["emailMascarado"], "d***@demo.koradudi.com.br");
+  auto ultimo = json::parse(ctl_->Get("/controle/step-up/ultimo-codigo")->body);
+  EXPECT_EQ(ultimo["email"], "dono@demo.koradudi.com.br");
+  EXPECT_EQ(ultimo["conta"], "conta-1");
+  EXPECT_EQ(ultimo["subscriptionId"], "");
+}
+
+TEST_F(SairDeTodos, TokenDaContaDerrubaTodasAsSessoes) {
+  const std::string outra = controle("/controle/token", {{"conta", "conta-1"}})["token"];
+  const auto token = confirmar("");
+  auto r = post("/auth/logout", json::object(), {{"X-Step-Up-Token", token}});
+  ASSERT_EQ(r.status, 200);
+  EXPECT_EQ(eu(), 401);
+  auto da_outra = api_->Get("/auth/me", {{"Authorization", "Bearer " + outra}});
+  ASSERT_TRUE(da_outra);
+  EXPECT_EQ(da_outra->status, 401);
+}
+
+TEST_F(SairDeTodos, TokenDeUmBotNaoVale) {
+  const auto token = confirmar("sub-robux");
+  EXPECT_EQ(post("/auth/logout", json::object(), {{"X-Step-Up-Token", token}}).status, 428);
+  EXPECT_EQ(eu(), 200);
+}
+
+TEST_F(SairDeTodos, TokenDeOutraContaNaoVale) {
+  const std::string minha = token_;
+  token_ = controle("/controle/token", {{"conta", "conta-2"}})["token"];
+  const auto token = confirmar("");
+  token_ = minha;
+  EXPECT_EQ(post("/auth/logout", json::object(), {{"X-Step-Up-Token", token}}).status, 428);
+  EXPECT_EQ(eu(), 200);
+}
+
+TEST_F(SairDeTodos, DispensaValeUmaVez) {
+  controle("/controle/step-up", {{"dispensar", true}});
+  auto p = post("/auth/step-up/solicitar", {{"subscriptionId", ""}, {"purpose", "conta:revogar_sessoes"}});
+  EXPECT_EQ(p.corpo["data"]["dispensado"], true);
+  EXPECT_EQ(post("/auth/logout", json::object(), {{"X-Step-Up-Token", ""}}).status, 200);
+  EXPECT_EQ(eu(), 401);
+}
+
+}  // namespace
