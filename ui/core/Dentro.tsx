@@ -1,4 +1,5 @@
 import { useState } from 'preact/hooks';
+import { TelaConta } from '../account/conta';
 import { useVigiaAvisos } from './avisos/useVigia';
 import { BoasVindas } from './BoasVindas';
 import { ConfirmacaoEmail } from './confirmacao/ConfirmacaoEmail';
@@ -43,6 +44,8 @@ export function Dentro({ perfil, rota, navegar, sair, boasVindas, aoTerminarBoas
             abrir={rota.abrir}
             navegar={navegar}
           />
+        ) : rota.tela === 'conta' ? (
+          <TelaConta key={rota.aba ?? ''} perfil={perfil} aba={rota.aba} sair={sair} />
         ) : inicio && boasVindas ? (
           <BoasVindas
             perfil={perfil}

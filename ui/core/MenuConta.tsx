@@ -1,4 +1,5 @@
 import { useEffect, useRef, useState } from 'preact/hooks';
+import { DialogoNovidades, useVersaoApp } from '../account/conta';
 import { inicial, type Perfil } from './tipos';
 
 /** Round picture of the account, or its initial when there is none. */
@@ -22,6 +23,8 @@ interface Props {
 /** The account button in the corner and its menu. */
 export function MenuConta({ perfil, chegou, sair }: Props) {
   const [aberto, setAberto] = useState(false);
+  const [novidades, setNovidades] = useState(false);
+  const versao = useVersaoApp();
   const raiz = useRef<HTMLDivElement>(null);
 
   useEffect(() => {
@@ -71,8 +74,22 @@ export function MenuConta({ perfil, chegou, sair }: Props) {
           >
             Sair deste computador
           </button>
+          <button
+            type="button"
+            role="menuitem"
+            class="menu-item menu-item-versao"
+            data-guia="menu-novidades"
+            onClick={() => {
+              setAberto(false);
+              setNovidades(true);
+            }}
+          >
+            <span class="menu-item-nota">Kora Dudi {versao}</span>
+            <span>Novidades</span>
+          </button>
         </div>
       )}
+      {novidades ? <DialogoNovidades aoFechar={() => setNovidades(false)} /> : null}
     </div>
   );
 }

@@ -1,4 +1,5 @@
 import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'preact/hooks';
+import { BannerAtualizacao, useVerificacoesAtualizacao } from '../account/atualizacao';
 import { movimentoReduzido } from '../kit/movimento';
 import { useTemporizador } from '../kit/tempo';
 import { api, comandoHost, ErroApi, EVENTO_SESSAO_EXPIROU } from './api';
@@ -153,6 +154,9 @@ export function Raiz() {
     comandoHost('definir_zoom', { fator: fator.current }).catch(() => undefined);
   }, []);
 
+  // Update checks run while the page lives, signed in or not (after the start-up above).
+  useVerificacoesAtualizacao();
+
   useEffect(() => {
     window.addEventListener(EVENTO_SESSAO_EXPIROU, encerrarSessao);
     return () => window.removeEventListener(EVENTO_SESSAO_EXPIROU, encerrarSessao);
@@ -230,6 +234,7 @@ export function Raiz() {
 
   return (
     <>
+      <BannerAtualizacao />
       {tela}
       <PilulaZoom fator={pilula} />
     </>

@@ -1,3 +1,4 @@
+export * from './Abas';
 export * from './acao';
 export * from './animacao';
 export * from './Cabecalho';
@@ -11,9 +12,11 @@ export * from './Faixa';
 export * from './Figura';
 export * from './formato';
 export * from './Icone';
+export * from './Interruptor';
 export * from './LinhaStatus';
 export * from './Logo';
 export * from './movimento';
 export { dialogoAberto } from './pilha';
 export * from './Secao';
+export * from './Segmentos';
 export * from './tempo';

@@ -1,9 +1,20 @@
-import { ArrowLeft, Bot, CircleHelp, LayoutGrid, Search, Sparkles, UserRound } from 'lucide-preact';
+import {
+  ArrowLeft,
+  Bot,
+  CircleHelp,
+  LayoutGrid,
+  Maximize2,
+  Minimize2,
+  Search,
+  Sparkles,
+  UserRound,
+} from 'lucide-preact';
 import type { ComponentChildren } from 'preact';
 import { useEffect, useRef } from 'preact/hooks';
 import { Icone, type TipoIcone } from '../../kit/Icone';
 import { dialogoAberto } from '../../kit/pilha';
 import { Sino } from '../avisos/Sino';
+import { definirLargo, largo } from '../largo';
 import type { Navegar, Rota } from '../tipos';
 import { EVENTO_ABRIR_AJUDA } from './Ajuda';
 import { EVENTO_ABRIR_BUSCA } from './Paleta';
@@ -147,7 +158,26 @@ export function BarraTopo({ navegar, produto, voltar, extras, fim }: Props) {
       >
         <Icone icone={CircleHelp} />
       </button>
+      <ChaveLargo />
       {fim}
     </header>
+  );
+}
+
+/** Wide-screen switch of the top bar: pressed look while on. */
+function ChaveLargo() {
+  const ligado = largo.value;
+  const texto = ligado ? 'Voltar pra coluna' : 'Usar a tela inteira';
+  return (
+    <button
+      type="button"
+      class={ligado ? 'topo-botao topo-largo ligado' : 'topo-botao topo-largo'}
+      title={texto}
+      aria-label={texto}
+      data-guia="tela-larga"
+      onClick={() => definirLargo(!ligado)}
+    >
+      <Icone icone={ligado ? Minimize2 : Maximize2} />
+    </button>
   );
 }

@@ -1,0 +1,115 @@
+import { useState } from 'preact/hooks';
+import { api, comandoHost } from '../../core/api';
+import { useAcao } from '../../kit/acao';
+import { CampoLinha } from '../../kit/CampoLinha';
+import { LinhaStatus } from '../../kit/LinhaStatus';
+import { Secao } from '../../kit/Secao';
+import { DialogoNovidades } from './Novidades';
+import { useVersaoApp } from './versao';
+
+interface Props {
+  sair: () => void;
+}
+
+/**
+ * Sessions and "Sobre". The pending "Sair de todos" confirmation is this tab's own
+ * state, so leaving the tab drops it.
+ */
+export function Seguranca({ sair }: Props) {
+  const sessoes = useAcao();
+  const links = useAcao();
+  const [confirmando, setConfirmando] = useState(false);
+  const [novidades, setNovidades] = useState(false);
+  const versao = useVersaoApp();
+
+  const sairDeTodos = async () => {
+    const ok = await sessoes.rodar(() => api('POST', '/auth/logout'));
+    setConfirmando(false);
+    if (ok) sair();
+  };
+
+  const abrir = (caminho: string) => {
+    void links.rodar(() => comandoHost('abrir_no_navegador', { caminho }));
+  };
+
+  return (
+    <div class="conta-seguranca" data-guia="conta-seguranca">
+      <Secao rotulo="Sessões" guia="secao-sessoes">
+        <CampoLinha
+          rotulo="Sair deste computador"
+          dica="Apaga a chave guardada no cofre do Windows. O site continua logado."
+        >
+          <button type="button" class="botao" data-guia="sair-deste" onClick={sair}>
+            Sair
+          </button>
+        </CampoLinha>
+        <CampoLinha
+          rotulo="Sair de todos os aparelhos"
+          dica="Derruba o login no site, neste app e em qualquer outro PC. Use se achar que alguém entrou na sua conta."
+        >
+          {confirmando ? (
+            <button
+              type="button"
+              class="botao botao-perigo"
+              data-guia="confirmar-sair-todos"
+              disabled={sessoes.ocupado}
+              onClick={() => void sairDeTodos()}
+            >
+              Confirmar
+            </button>
+          ) : (
+            <button
+              type="button"
+              class="botao"
+              data-guia="sair-de-todos"
+              disabled={sessoes.ocupado}
+              onClick={() => setConfirmando(true)}
+            >
+              Sair de todos
+            </button>
+          )}
+        </CampoLinha>
+        <LinhaStatus erro={sessoes.erro} sucesso={sessoes.sucesso} classe="conta-status" />
+      </Secao>
+      <Secao rotulo="Sobre" guia="secao-sobre">
+        <CampoLinha rotulo="Versão do app">
+          <span class="conta-versao selecionavel" data-guia="versao-app">
+            {versao || 'teste'}
+          </span>
+        </CampoLinha>
+        <CampoLinha rotulo="Novidades">
+          <button
+            type="button"
+            class="botao botao-texto"
+            data-guia="ver-novidades"
+            onClick={() => setNovidades(true)}
+          >
+            ver →
+          </button>
+        </CampoLinha>
+        <CampoLinha rotulo="Termos de Uso">
+          <button
+            type="button"
+            class="botao botao-texto"
+            data-guia="abrir-termos"
+            onClick={() => abrir('/termos')}
+          >
+            abrir ↗
+          </button>
+        </CampoLinha>
+        <CampoLinha rotulo="Política de Privacidade">
+          <button
+            type="button"
+            class="botao botao-texto"
+            data-guia="abrir-privacidade"
+            onClick={() => abrir('/privacidade')}
+          >
+            abrir ↗
+          </button>
+        </CampoLinha>
+        <LinhaStatus erro={links.erro} classe="conta-status" />
+      </Secao>
+      {novidades ? <DialogoNovidades aoFechar={() => setNovidades(false)} /> : null}
+    </div>
+  );
+}
