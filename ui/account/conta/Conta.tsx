@@ -25,7 +25,7 @@ export function TelaConta({ perfil, aba, sair }: Props) {
   const [atual, setAtual] = useState<AbaConta>(aba ?? 'pagamentos');
   const base = useId();
   return (
-    <div class="tela-conta" data-guia="tela-conta">
+    <div class="tela-conta" data-guia="conta">
       <header class="conta-cabeca">
         {perfil.avatar_url ? (
           <img class="avatar avatar-conta" src={perfil.avatar_url} alt="" />
