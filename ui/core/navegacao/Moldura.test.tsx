@@ -30,8 +30,22 @@ const lista = [
       bot_status: 'online',
     },
   },
+  {
+    assinatura: { id: 'verif' },
+    bot: { nome_bot: 'Verificador', features: { sistemas: ['sis-oauth2'] } },
+    guild: { token_configurado: true, guild_id: '3', bot_status: 'online' },
+    is_owner: false,
+    suporte: true,
+  },
 ];
 const saude: unknown = { cookieValido: false };
+const ajustesOauth: unknown = {
+  application_id: '1180000000000000104',
+  client_secret_configurado: true,
+  verified_role_id: null,
+  enabled: false,
+  panel_published_at: null,
+};
 
 beforeEach(() => {
   limpar();
@@ -44,6 +58,9 @@ beforeEach(() => {
     }
     if (args.caminho === '/dashboard/robux/kd/saude') {
       return Promise.resolve({ status: 200, corpo: { data: saude } });
+    }
+    if (args.caminho === '/dashboard/assinaturas/verif/oauth') {
+      return Promise.resolve({ status: 200, corpo: { data: ajustesOauth } });
     }
     return Promise.resolve({ status: 404, corpo: {} });
   });
@@ -102,6 +119,45 @@ describe('bot frame', () => {
     fireEvent.click(screen.getByRole('button', { name: /^Bot\b/ }));
     expect(screen.getByRole('button', { name: /Nome e credenciais/ }).textContent).toContain('!');
     expect(screen.getByRole('button', { name: /^Bot\b/ }).textContent).not.toContain('!');
+  });
+
+  it('an owner gets the power control between the name and the search', async () => {
+    render(<MolduraBot id="loja" navegar={() => undefined} />);
+    const ligar = await screen.findByRole('button', { name: 'Ligar' });
+    const busca = screen.getByRole('searchbox', { name: 'Buscar configuração…' });
+    expect(ligar.compareDocumentPosition(busca) & Node.DOCUMENT_POSITION_FOLLOWING).toBeTruthy();
+    expect(screen.getByRole('button', { name: 'Desligar' })).toBeTruthy();
+  });
+
+  it('verification marks, support mode above the page, no power for a team member, report', async () => {
+    const { container } = render(<MolduraBot id="verif" navegar={() => undefined} />);
+    await screen.findByRole('heading', { name: 'Início' });
+    const aviso = screen.getByRole('note');
+    expect(aviso.textContent).toMatch(/^Modo suporte\. Este bot é de um cliente\./);
+    expect(container.querySelector('.pagina-bot')?.firstElementChild).toBe(aviso);
+    expect(
+      screen.queryByRole('button', { name: /^(Ligar|Ligado|Reiniciar|Desligar)$/ }),
+    ).toBeNull();
+
+    const verificacao = screen.getByRole('button', { name: /^Verificação/ });
+    await waitFor(() => expect(verificacao.textContent).toContain('!'));
+    fireEvent.click(verificacao);
+    expect(screen.getByRole('button', { name: /^Painel/ }).textContent).toContain('!');
+    expect(screen.getByRole('button', { name: /^Ajustes/ }).textContent).toContain('!');
+    expect(screen.getByRole('button', { name: /^Membros/ }).textContent).not.toContain('!');
+    fireEvent.click(screen.getByRole('button', { name: /^Bot\b/ }));
+    // The token step is never marked here; the secret is stored.
+    expect(screen.getByRole('button', { name: /Nome e credenciais/ }).textContent).not.toContain(
+      '!',
+    );
+
+    const rodape = [
+      ...(container.querySelector('.lateral-rodape')?.querySelectorAll('button') ?? []),
+    ];
+    expect(rodape.map((b) => b.textContent)).toEqual(['Relatar um problema', 'Comprar outro bot']);
+    fireEvent.click(screen.getByRole('button', { name: 'Relatar um problema' }));
+    const dialogo = await screen.findByRole('dialog', { name: 'Relatar um problema' });
+    expect(dialogo.textContent).toContain('com a tela em que você está (Início › Início)');
   });
 
   it('a bot that left the account', async () => {
