@@ -87,6 +87,11 @@ function assinatura(dono = true): RegistroAssinatura {
   return { assinatura: { id: 'bot 1' }, is_owner: dono };
 }
 
+/** The chip's drawn text. */
+function texto(botao: HTMLElement): string | null {
+  return botao.querySelector('.chip-versao-texto')?.getAttribute('data-texto') ?? null;
+}
+
 async function chip(): Promise<HTMLElement> {
   return screen.findByRole('button', { name: /^Bot versão/ });
 }
@@ -102,7 +107,7 @@ describe('version chip', () => {
       'Bot na 3.1.0; a 3.2.0 já saiu. Clique pra atualizar.',
     );
     expect(botao.getAttribute('data-guia')).toBe('chip-versao');
-    expect(botao.textContent).toBe('v3.1.0');
+    expect(texto(botao)).toBe('v3.1.0');
     expect(botao.querySelector('.chip-versao-ponto')).not.toBeNull();
 
     fireEvent.click(botao);
@@ -135,7 +140,7 @@ describe('version chip', () => {
     expect(d.queryByRole('button', { name: /^Atualizar/ })).toBeNull();
 
     const depois = screen.getByRole('button', { name: 'Bot versão 3.2.0' });
-    expect(depois.textContent).toBe('v3.2.0');
+    expect(texto(depois)).toBe('v3.2.0');
     expect(depois.getAttribute('title')).toBe('Bot na versão 3.2.0. Clique pra ver o que mudou.');
     expect(depois.querySelector('.chip-versao-ponto')).toBeNull();
   });

@@ -41,7 +41,8 @@ export function ChipVersao({ assinatura }: Props) {
         data-guia="chip-versao"
         onClick={() => setAberto(true)}
       >
-        <span class="chip-versao-texto">{textos.texto}</span>
+        {/* Drawn by the style sheet: the accessible name says more than "v3.2.0". */}
+        <span class="chip-versao-texto" data-texto={textos.texto} aria-hidden="true" />
         {textos.ponto ? <span class="chip-versao-ponto" aria-hidden="true" /> : null}
       </button>
       {aberto ? <DialogoVersoes assinatura={assinatura} aoFechar={() => setAberto(false)} /> : null}
