@@ -1,0 +1,205 @@
+import type { Page } from 'playwright-core';
+import { describe, expect, it } from 'vitest';
+import {
+  entrarComoDemo,
+  limpezaPorTeste,
+  motivoParaPular,
+  violacoesGraves,
+  type Emulador,
+} from './ambiente';
+
+const motivo = motivoParaPular();
+if (motivo) console.warn(`ponta a ponta pulada: ${motivo}`);
+
+const aoFim = limpezaPorTeste();
+
+interface Registro {
+  metodo: string;
+  caminho: string;
+  status: number;
+  corpo: unknown;
+}
+
+function requisicoes(emu: Emulador): Promise<Registro[]> {
+  return emu.controle<Registro[]>('GET', '/controle/requisicoes');
+}
+
+async function contar(emu: Emulador, metodo: string, caminho: string): Promise<number> {
+  return (await requisicoes(emu)).filter((r) => r.metodo === metodo && r.caminho === caminho)
+    .length;
+}
+
+/** Signed in, with the subscription list cached so the palette knows the bots. */
+async function dentro(): Promise<{ emu: Emulador; p: Page }> {
+  const { emu, pagina } = await entrarComoDemo(aoFim);
+  await expect
+    .poll(() => pagina.evaluate(() => localStorage.getItem('kora-app:dados:assinaturas') !== null))
+    .toBe(true);
+  return { emu, p: pagina };
+}
+
+/** Opens a bot by its name through the command palette. */
+async function abrirBot(p: Page, nome: string): Promise<void> {
+  await p.keyboard.press('Control+K');
+  const campo = p.getByRole('combobox', { name: 'Ir pra…' });
+  await campo.waitFor();
+  await p.clock.fastForward(30);
+  await campo.fill(nome.toLowerCase());
+  await p.keyboard.press('Enter');
+  await p.getByText(`Início · ${nome}`).waitFor();
+}
+
+/**
+ * Moves the page clock a second at a time (the waits between status checks are
+ * page timers) until the text shows; the emulator carries the action out in real time.
+ */
+async function esperarTexto(p: Page, texto: string): Promise<void> {
+  const alvo = p.getByText(texto, { exact: true });
+  await expect
+    .poll(
+      async () => {
+        if (await alvo.isVisible()) return true;
+        await p.clock.runFor(1000);
+        return alvo.isVisible();
+      },
+      { timeout: 30_000, interval: 200 },
+    )
+    .toBe(true);
+}
+
+async function semViolacoes(p: Page): Promise<void> {
+  await expect
+    .poll(() =>
+      p.evaluate(() => document.getAnimations().filter((a) => a.playState === 'running').length),
+    )
+    .toBe(0);
+  expect(await violacoesGraves(p)).toEqual([]);
+}
+
+describe.skipIf(motivo !== null)('bot runtime control and support, end to end', () => {
+  it('an offline bot: Ligar until the status says running, then Desligar mesmo', async () => {
+    const { emu, p } = await dentro();
+    await abrirBot(p, 'Verificador');
+    const energia = p.locator('[data-guia="energia"]');
+    const ligar = energia.getByRole('button', { name: 'Ligar', exact: true });
+    await ligar.waitFor();
+    expect(await ligar.getAttribute('title')).toBe('Ligar o bot');
+    expect(await energia.getByRole('button', { name: 'Desligar' }).isDisabled()).toBe(true);
+
+    await ligar.click();
+    await energia.getByRole('button', { name: 'Ligando…' }).waitFor();
+    await energia
+      .getByText('Ligando o bot… em uns segundos ele aparece online no Discord.')
+      .waitFor();
+    await esperarTexto(p, 'Bot ligado.');
+    expect(await contar(emu, 'POST', '/dashboard/assinaturas/sub-oauth/servidor/iniciar')).toBe(1);
+    // The wait read the status more than once before it said running.
+    expect(
+      await contar(emu, 'GET', '/dashboard/assinaturas/sub-oauth/servidor/status'),
+    ).toBeGreaterThan(2);
+
+    const desligar = energia.getByRole('button', { name: 'Desligar', exact: true });
+    await expect.poll(() => desligar.isEnabled()).toBe(true);
+    await desligar.click();
+    await energia.getByRole('button', { name: 'Não' }).waitFor();
+    await energia.getByRole('button', { name: 'Desligar mesmo' }).click();
+    await energia.getByText('Desligando o bot…').waitFor();
+    await esperarTexto(p, 'Bot desligado. Ele não responde no Discord até você ligar de novo.');
+    expect(await contar(emu, 'POST', '/dashboard/assinaturas/sub-oauth/servidor/parar')).toBe(1);
+    await energia.getByRole('button', { name: 'Ligar', exact: true }).waitFor();
+  });
+
+  it('support visits: three lines and one more; Entendi survives a reload; a report is sent', async () => {
+    const { emu, p } = await dentro();
+    await abrirBot(p, 'Kora Robux Store');
+    const aviso = p.locator('[data-guia="aviso-suporte"]');
+    await aviso.getByText('O suporte da Kora acessou seu bot.').waitFor();
+    expect(await aviso.getByRole('listitem').count()).toBe(3);
+    expect(await aviso.getByRole('listitem').first().textContent()).toMatch(
+      /^Ana \(suporte\) conferiu o token do bot — \d\d\/\d\d às \d\d:\d\d$/,
+    );
+    await aviso.getByText('e mais 1 nos últimos 30 dias.').waitFor();
+    await semViolacoes(p);
+    await aviso.getByRole('button', { name: 'Entendi' }).click();
+    expect(await aviso.count()).toBe(0);
+
+    await p.reload();
+    await p.getByText('Em construção').waitFor();
+    const leituras = await contar(emu, 'GET', '/dashboard/assinaturas/sub-robux/suporte');
+    await abrirBot(p, 'Kora Robux Store');
+    await expect
+      .poll(() => contar(emu, 'GET', '/dashboard/assinaturas/sub-robux/suporte'))
+      .toBe(leituras + 1);
+    await p.getByRole('heading', { name: 'Início' }).waitFor();
+    expect(await aviso.count()).toBe(0);
+
+    await p.getByRole('button', { name: 'Relatar um problema' }).click();
+    const dialogo = p.getByRole('dialog', { name: 'Relatar um problema' });
+    await dialogo
+      .getByText(
+        'Vai direto pra equipe da Kora, com a tela em que você está (Início › Início) e a versão do app.',
+      )
+      .waitFor();
+    const campo = dialogo.getByRole('textbox', { name: 'O que aconteceu' });
+    await expect.poll(() => campo.evaluate((c) => c === document.activeElement)).toBe(true);
+    await semViolacoes(p);
+    const enviar = dialogo.getByRole('button', { name: 'Enviar pra Kora' });
+    await campo.fill('  abcd  ');
+    expect(await enviar.isDisabled()).toBe(true);
+    await campo.fill('  O painel de compra não aparece no canal.  ');
+    await enviar.click();
+    await dialogo.getByText('Recebemos. A Kora responde pelo Discord.').waitFor();
+    await dialogo
+      .getByText('Obrigado. Os últimos erros do bot foram junto, não precisa mandar print.')
+      .waitFor();
+    const relato = (await requisicoes(emu)).find(
+      (r) => r.metodo === 'POST' && r.caminho === '/dashboard/assinaturas/sub-robux/relatos',
+    );
+    expect(relato?.status).toBe(200);
+    expect(relato?.corpo).toEqual({
+      texto: 'O painel de compra não aparece no canal.',
+      pagina: 'Início › Início',
+      app_versao: '0.8.53',
+    });
+    await dialogo.getByRole('button', { name: 'Fechar' }).last().click();
+    expect(await dialogo.count()).toBe(0);
+  });
+
+  it('a team member has no power control; a verification bot marks its undone steps', async () => {
+    const { emu, p } = await dentro();
+    await abrirBot(p, 'Loja da Parceira');
+    await p.getByRole('heading', { name: 'Início' }).waitFor();
+    await p.getByRole('button', { name: 'Relatar um problema' }).waitFor();
+    expect(await p.locator('[data-guia="energia"]').count()).toBe(0);
+    expect(
+      await p.getByRole('button', { name: /^(Ligar|Ligado|Reiniciar|Desligar)$/ }).count(),
+    ).toBe(0);
+    expect(await contar(emu, 'GET', '/dashboard/assinaturas/sub-equipe/servidor/status')).toBe(0);
+
+    await emu.controle('POST', '/controle/documento', {
+      escopo: 'sub-oauth',
+      chave: 'oauth',
+      corpo: {
+        enabled: false,
+        verified_role_id: null,
+        client_secret_configurado: true,
+        application_id: '1180000000000000104',
+        panel_published_at: null,
+      },
+    });
+    await abrirBot(p, 'Verificador');
+    const secao = p.locator('[data-guia="secao-verificacao"]');
+    await expect.poll(() => secao.textContent()).toContain('!');
+    await secao.click();
+    for (const [pagina, marcada] of [
+      ['verificacao', false],
+      ['verificacao-membros', false],
+      ['verificacao-painel', true],
+      ['verificacao-servidor', false],
+      ['verificacao-ajustes', true],
+    ] as const) {
+      const item = p.locator(`[data-guia="lateral-${pagina}"]`);
+      expect(((await item.textContent()) ?? '').includes('!'), pagina).toBe(marcada);
+    }
+  });
+});
