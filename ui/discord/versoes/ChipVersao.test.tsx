@@ -138,6 +138,8 @@ describe('version chip', () => {
     expect(chamadas('GET', CAMINHO)).toBe(leiturasAntes + 1);
     d.getByText('Seu bot está na versão mais nova (3.2.0).');
     expect(d.queryByRole('button', { name: /^Atualizar/ })).toBeNull();
+    // The button left with the re-read; the focus stays in the dialog.
+    expect(document.activeElement?.textContent).toBe('Seu bot está na versão mais nova (3.2.0).');
 
     const depois = screen.getByRole('button', { name: 'Bot versão 3.2.0' });
     expect(texto(depois)).toBe('v3.2.0');

@@ -1,4 +1,4 @@
-import { useMemo, useState } from 'preact/hooks';
+import { useMemo, useRef, useState } from 'preact/hooks';
 import { api } from '../../core/api';
 import { useDados } from '../../core/cache';
 import { chaves } from '../../core/chaves';
@@ -40,6 +40,7 @@ export function DialogoVersoes({ assinatura, aoFechar }: Props) {
   const lista = useMemo(() => (dados === undefined ? null : lerVersoes(dados)), [dados]);
   const [escolhida, setEscolhida] = useState<string | null>(null);
   const acao = useAcao();
+  const status = useRef<HTMLParagraphElement>(null);
 
   if (lista === null) {
     return (
@@ -66,16 +67,19 @@ export function DialogoVersoes({ assinatura, aoFechar }: Props) {
   );
 
   // The re-read settles the chip and this dialog; a failed re-read keeps the old
-  // list, and the update itself was already accepted.
-  const atualizar = () =>
-    void acao.rodar(async () => {
+  // list, and the update itself was already accepted. The button goes away with
+  // the re-read, so the focus moves to the status line instead of the page.
+  const atualizar = async () => {
+    const feito = await acao.rodar(async () => {
       await api('POST', caminhoAtualizar(id));
       await recarregar();
     }, TEXTO_ATUALIZACAO_ENVIADA);
+    if (feito) status.current?.focus();
+  };
 
   return (
     <Dialogo titulo="Versões do bot" aoFechar={aoFechar} classe="dialogo-versoes">
-      <p class="versoes-status" data-guia="versoes-status">
+      <p class="versoes-status" data-guia="versoes-status" tabIndex={-1} ref={status}>
         {linhaDoStatus(lista)}
       </p>
       <div class="versoes-corpo">
@@ -119,7 +123,7 @@ export function DialogoVersoes({ assinatura, aoFechar }: Props) {
                 class="botao botao-primario"
                 data-guia="atualizar-bot"
                 disabled={acao.ocupado}
-                onClick={atualizar}
+                onClick={() => void atualizar()}
               >
                 {acao.ocupado ? 'Atualizando…' : oferta.texto}
               </button>
