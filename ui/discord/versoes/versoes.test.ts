@@ -85,7 +85,7 @@ const casos = [
     caso: 'unknown installed',
     mudanca: { instalada: null, atualizado: false },
     estado: 'desconhecida',
-    texto: 'vanterior',
+    texto: 'anterior',
     ponto: true,
     dica: 'Bot na anterior; a 3.2.0 já saiu. Clique pra atualizar.',
     rotulo: 'Bot versão anterior, nova 3.2.0 disponível',

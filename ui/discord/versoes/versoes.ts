@@ -117,7 +117,7 @@ export function versaoMostrada(l: ListaVersoes): string | null {
 }
 
 export interface TextosChip {
-  /** "v3.2.0". */
+  /** "v3.2.0"; a version from before the history reads "anterior", not "vanterior". */
   texto: string;
   /** Tooltip. */
   dica: string;
@@ -138,7 +138,8 @@ export function textosDoChip(l: ListaVersoes): TextosChip | null {
   else if (ponto) dica = `Bot na ${v}; a ${novo} já saiu. Clique pra atualizar.`;
   else dica = `Bot na versão ${v}. Clique pra ver o que mudou.`;
   const rotulo = ponto ? `Bot versão ${v}, nova ${novo} disponível` : `Bot versão ${v}`;
-  return { texto: `v${v}`, dica, rotulo, ponto };
+  const texto = l.provisionado && l.instalada === null ? v : `v${v}`;
+  return { texto, dica, rotulo, ponto };
 }
 
 /** The dialog's status line. */
