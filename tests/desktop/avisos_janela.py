@@ -25,8 +25,8 @@ import urllib.request
 
 sys.dont_write_bytecode = True  # no __pycache__ next to the sources
 from desktop_comum import (  # noqa: E402
-    PRAZO, esperar, exigir_sessao_de_teste, falhar, janelas, nome_instancia_ocupado, nome_tem_dono, notificacoes,
-    pular, rodar)
+    PRAZO, esperar, exigir_sessao_de_teste, falhar, janelas, morrer_junto, nome_instancia_ocupado, nome_tem_dono,
+    notificacoes, pular, rodar, sair_com_sigterm)
 
 ID_APP = "br.com.koradudi.desktop"
 BOT_ID, BOT_NOME = "sub-vendas", "Loja Digital"
@@ -43,7 +43,7 @@ class Emulador:
         with open(self.saida, "w") as out, open(self.erros, "w") as err:
             self.proc = subprocess.Popen(
                 [os.path.join(bin_dir, "kora-emulator"), "--memoria", "--porta", "0", "--porta-controle", "0",
-                 "--semente", "demo"], stdout=out, stderr=err, stdin=subprocess.DEVNULL)
+                 "--semente", "demo"], stdout=out, stderr=err, stdin=subprocess.DEVNULL, preexec_fn=morrer_junto)
         linha = esperar("a primeira linha do emulador", self._primeira_linha)
         portas = json.loads(linha)
         self.origem = f"http://127.0.0.1:{portas['porta']}"
@@ -107,6 +107,7 @@ def final_do_arquivo(caminho, n=2000):
 
 def main():
     bin_dir = sys.argv[1]
+    sair_com_sigterm()
     exigir_sessao_de_teste()
     # The test writes the app's vault entry: only in the private keyring tests/inner.sh
     # unlocks, never in a developer's own session.
@@ -139,7 +140,7 @@ def main():
         env = dict(os.environ, KORA_API_ORIGIN=emu.origem, KORA_SITE_ORIGIN=emu.origem, **pastas)
         with open(saida_app, "w") as out, open(erros_app, "w") as err:
             app = subprocess.Popen([os.path.join(bin_dir, "kora-dudi")], env=env, stdout=out, stderr=err,
-                                   stdin=subprocess.DEVNULL)
+                                   stdin=subprocess.DEVNULL, preexec_fn=morrer_junto)
 
         def vivo():
             if app.poll() is not None:
@@ -158,9 +159,13 @@ def main():
         if lista[0].get("cabecalhos", {}).get("Authorization") != "Bearer <token:conta-1>":
             falhar("a leitura não levou a sessão guardada no cofre: " + json.dumps(lista[0].get("cabecalhos")))
         esperar("o vigia ler os avisos da IA", lambda: lido("/dashboard/ia/avisos"), prazo=90, passo=0.5)
-        # The seeded AI notice is alerted from the first cycle; it reaches the desktop
-        # only if the window had no focus then, which a bare display does not settle.
-        time.sleep(2)
+        # The seeded AI notice is alerted from the first cycle (before it is marked read);
+        # it reaches the desktop only if the window had no focus then, which a bare
+        # display does not settle: reported, not required.
+        limite = time.monotonic() + 15
+        while time.monotonic() < limite and not emu.requisicoes("POST", "/dashboard/ia/avisos/lidos"):
+            time.sleep(0.5)
+        time.sleep(1)
         if any(n["summary"] == f"Estoque baixo · {BOT_NOME}" for n in notificacoes()):
             print("aviso da IA do primeiro ciclo também chegou ao desktop")
         else:
@@ -173,7 +178,8 @@ def main():
         if r.returncode != 0:
             falhar("kora-teste-fechar: " + r.stderr.strip())
         esperar("a janela se esconder", lambda: vivo() and not janelas())
-        ciclos_antes = len(lido("/dashboard/assinaturas"))
+        # Only the watcher reads the AI notices, last thing in each cycle: one read, one cycle.
+        ciclos_antes = len(lido("/dashboard/ia/avisos"))
 
         emu.controle("POST", "/controle/assinatura", {"id": BOT_ID, "mudanca": {"guild": {"bot_status": "offline"}}})
         esperado = f"{BOT_NOME} parou de responder no Discord."
@@ -186,14 +192,15 @@ def main():
             if alerta is None:
                 time.sleep(1)
         if alerta is None:
-            ciclos = len(lido("/dashboard/assinaturas")) - ciclos_antes
+            ciclos = len(lido("/dashboard/ia/avisos")) - ciclos_antes
             if ciclos == 0:
                 falhar(f"nenhum ciclo do vigia em {PRAZO_CICLO}s com a janela escondida: "
                        "os timers da página pararam?")
             falhar(f"o vigia rodou {ciclos} ciclo(s) com a janela escondida, mas nenhuma notificação "
                    f"'Bot fora do ar' chegou: {notificacoes()}")
-        print(f"alerta no desktop {time.monotonic() - virada:.0f}s depois da mudança, "
-              f"{len(lido('/dashboard/assinaturas')) - ciclos_antes} ciclo(s) com a janela escondida")
+        print(f"alerta no desktop {time.monotonic() - virada:.0f}s depois da mudança")
+        # The cycle that raised it goes on to its last read: the page kept running after notifying.
+        esperar("o ciclo do alerta terminar", lambda: len(lido("/dashboard/ia/avisos")) > ciclos_antes, passo=0.5)
         if alerta["body"] != esperado:
             falhar(f"corpo da notificação: {alerta['body']!r}, esperava {esperado!r}")
         if alerta["appname"] != "Kora Dudi":

@@ -3,8 +3,10 @@
 Everything here talks to the outside of the app only: X11 through xdotool, the
 session bus through gdbus, the notification daemon through dunstctl.
 """
+import ctypes
 import json
 import os
+import signal
 import subprocess
 import sys
 import time
@@ -92,3 +94,14 @@ def nome_instancia_ocupado():
             return any(linha.split()[-1] == nome for linha in f if len(linha.split()) >= 8)
     except OSError:
         return False
+
+
+def morrer_junto():
+    """preexec_fn: the child gets SIGTERM when the test process dies, even by SIGKILL
+    (a ctest timeout), so no app or emulator outlives a run."""
+    ctypes.CDLL(None, use_errno=True).prctl(1, signal.SIGTERM)  # PR_SET_PDEATHSIG
+
+
+def sair_com_sigterm():
+    """A SIGTERM to the test unwinds it like a failure, so its clean-up runs."""
+    signal.signal(signal.SIGTERM, lambda *_: falhar("interrompido (SIGTERM)"))
