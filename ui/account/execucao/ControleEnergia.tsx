@@ -33,8 +33,8 @@ function caminhoServidor(id: string, resto: string): string {
   return `/dashboard/assinaturas/${encodeURIComponent(id)}/servidor/${resto}`;
 }
 
-/** Reads the status; a failed read counts as no record. */
-function lerStatusServidor(id: string): Promise<unknown> {
+/** Loader of `servidor:{assinatura}`: a failed read counts as no record (null). */
+export function lerStatusServidor(id: string): Promise<unknown> {
   return api<unknown>('GET', caminhoServidor(id, 'status')).catch(() => null);
 }
 

@@ -5,6 +5,7 @@ export {
   CHECAGENS_ENERGIA,
   ControleEnergia,
   ehDono,
+  lerStatusServidor,
   FRESCO_STATUS_MS,
   PASSO_ENERGIA_MS,
   PERIODO_STATUS_MS,
