@@ -12,6 +12,7 @@ vi.mock('../../core/ponte', () => ({ invoke: ponte.invoke, listen: () => () => u
 
 import { CHAVE_LARGO, CHAVE_TEMA } from '../../core/armazenamento';
 import { iniciarLargo } from '../../core/largo';
+import { MenuConta } from '../../core/MenuConta';
 import { BarraTopo } from '../../core/navegacao/Moldura';
 import type { Perfil } from '../../core/tipos';
 import pacote from '../../../package.json';
@@ -258,4 +259,19 @@ describe('changelog', () => {
     expect(screen.getByRole('option', { selected: true }).textContent).toBe('0.9.005 jan 2027');
     expect(screen.queryByText('esta')).toBeNull();
   });
+});
+
+it('the account menu opens the changelog', async () => {
+  render(<MenuConta perfil={perfil} chegou sair={() => undefined} />);
+  fireEvent.click(screen.getByRole('button', { name: 'Conta de ana.souza' }));
+  const item = await screen.findByRole('menuitem', { name: 'Kora Dudi 0.8.53 Novidades' });
+  fireEvent.click(item);
+  expect(screen.queryByRole('menu')).toBeNull();
+  const dialogo = screen.getByRole('dialog', { name: 'Novidades da Kora' });
+  await within(dialogo).findByText('esta');
+  expect(within(dialogo).getByRole('option', { selected: true }).textContent).toMatch(
+    /^0\.8\.53esta/,
+  );
+  fireEvent.click(within(dialogo).getByRole('button', { name: 'Fechar' }));
+  expect(screen.queryByRole('dialog')).toBeNull();
 });
