@@ -69,8 +69,8 @@ export function Seguranca({ sair }: Props) {
             </button>
           )}
         </CampoLinha>
-        <LinhaStatus erro={sessoes.erro} sucesso={sessoes.sucesso} classe="conta-status" />
       </Secao>
+      <LinhaStatus erro={sessoes.erro} sucesso={sessoes.sucesso} classe="conta-status" />
       <Secao rotulo="Sobre" guia="secao-sobre">
         <CampoLinha rotulo="Versão do app">
           <span class="conta-versao selecionavel" data-guia="versao-app">
@@ -107,8 +107,8 @@ export function Seguranca({ sair }: Props) {
             abrir ↗
           </button>
         </CampoLinha>
-        <LinhaStatus erro={links.erro} classe="conta-status" />
       </Secao>
+      <LinhaStatus erro={links.erro} classe="conta-status" />
       {novidades ? <DialogoNovidades aoFechar={() => setNovidades(false)} /> : null}
     </div>
   );
