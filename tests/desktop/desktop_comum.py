@@ -68,8 +68,8 @@ def historico():
 def notificacoes():
     """Shown notifications as dicts {summary, body, appname}, newest first.
 
-    The history holds closed notifications only, and dunst keeps them open
-    while the display is idle (always, under Xvfb): close them all first.
+    The history holds closed notifications only and a shown one stays open for
+    its timeout (10 s by default): close them all first.
     """
     rodar("dunstctl", "close-all")
     try:
