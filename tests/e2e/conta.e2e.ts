@@ -1,3 +1,4 @@
+import { spawnSync } from 'node:child_process';
 import type { Page, Request } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import {
@@ -43,6 +44,13 @@ function comandosDaPagina(p: Page): { comando: string; args: Record<string, unkn
   return lista;
 }
 
+/** What the notification daemon of the test session has shown. */
+function historicoDesktop(): string {
+  const r = spawnSync('dunstctl', ['history'], { encoding: 'utf8' });
+  if (r.status !== 0) throw new Error(`dunstctl history falhou: ${r.stderr}`);
+  return r.stdout;
+}
+
 async function semAnimacoes(p: Page): Promise<void> {
   await expect
     .poll(() =>
@@ -52,8 +60,12 @@ async function semAnimacoes(p: Page): Promise<void> {
 }
 
 async function irPela(p: Page, consulta: string): Promise<void> {
-  await p.keyboard.press('Control+K');
   const campo = p.getByRole('combobox', { name: 'Ir pra…' });
+  // Right after a screen appears its key listener may not be attached yet: press again.
+  for (let i = 0; i < 10 && !(await campo.isVisible()); i += 1) {
+    await p.keyboard.press('Control+K');
+    await campo.waitFor({ timeout: 2000 }).catch(() => undefined);
+  }
   await campo.waitFor();
   await p.clock.fastForward(30);
   await campo.fill(consulta);
@@ -216,5 +228,18 @@ describe.skipIf(motivo !== null)('account screen and step-up, end to end', () =>
     await banner.getByText('Versão 0.8.55 da Kora disponível.').waitFor();
     // The window was visible all along: no desktop notification was asked for.
     expect(comandos.filter((c) => c.comando === 'notificar')).toEqual([]);
+
+    // Hidden, a new version reaches the desktop once.
+    await p.evaluate(() => {
+      Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+    });
+    await manifesto('0.8.56');
+    await proximaVerificacao();
+    await proximaVerificacao();
+    const corpo = 'A versão 0.8.56 está pronta. Abra a Kora e clique em Atualizar agora.';
+    expect(comandos.filter((c) => c.comando === 'notificar').map((c) => c.args)).toEqual([
+      { titulo: 'Versão nova da Kora', corpo },
+    ]);
+    await expect.poll(() => historicoDesktop(), { timeout: 10_000 }).toContain(corpo);
   });
 });
