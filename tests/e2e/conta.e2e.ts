@@ -158,6 +158,11 @@ describe.skipIf(motivo !== null)('account screen and step-up, end to end', () =>
     await chave.waitFor();
     await semAnimacoes(p);
     expect(await violacoesGraves(p)).toEqual([]);
+    await p.getByRole('tab', { name: 'Pagamentos' }).click();
+    await p.locator('[data-guia="conta-pagamentos"]').waitFor();
+    expect(await violacoesGraves(p)).toEqual([]);
+    await p.getByRole('tab', { name: 'Pagamentos' }).press('ArrowRight');
+    await chave.waitFor();
     const largo = () => p.evaluate(() => document.documentElement.classList.contains('largo'));
     expect(await largo()).toBe(false);
     await chave.click();
