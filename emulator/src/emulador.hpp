@@ -135,6 +135,8 @@ void rotas_ia(httplib::Server& srv, Emulador& em);
 void rotas_catalogo(httplib::Server& srv, Emulador& em);
 void rotas_site(httplib::Server& srv, Emulador& em);
 void rotas_documentos(httplib::Server& srv, Emulador& em);
+// The record a stored-record route answers before anything was written.
+json documento_padrao(const std::string& chave);
 void rotas_controle(httplib::Server& srv, Emulador& em);
 void semear(Emulador& em, const std::string& semente);
 void instalar_bot(Emulador& em);

@@ -157,7 +157,7 @@ void rotas_assinaturas(httplib::Server& srv, Emulador& em) {
     if (!em.acesso(em.conta_exigida(req), a).value_or(false))
       return falhar(res, 403, "SO_DONO", "Só o dono do bot pode fazer isso.");
     std::lock_guard trava(em.banco.trava());
-    auto v = em.documentos.ler(a, "versoes", json::object());
+    auto v = em.documentos.ler(a, "versoes", documento_padrao("versoes"));
     v.erase("version");
     const auto mais_nova = v.value("mais_nova", json(nullptr));
     v["instalada"] = mais_nova;

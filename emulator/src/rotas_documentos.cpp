@@ -178,6 +178,12 @@ std::vector<Rota> tabela() {
 
 }  // namespace
 
+json documento_padrao(const std::string& chave) {
+  for (auto& r : tabela())
+    if (chave == r.chave) return r.padrao;
+  return json::object();
+}
+
 void rotas_documentos(httplib::Server& srv, Emulador& em) {
   for (auto& r : tabela()) {
     const auto padrao = padrao_rota(r.escopo, r.caminho);

@@ -26,17 +26,21 @@ void rotas_stepup(httplib::Server& srv, Emulador& em) {
       if (!hex_minusculo_64(context_hash))
         return falhar(res, 400, "PEDIDO_INVALIDO", "O resumo da ação veio num formato inválido.");
     }
-    std::string email_destino;
+    json email;
     if (!assinatura.empty()) {
       if (!em.acesso(conta, assinatura))
         return falhar(res, 404, "ASSINATURA_NAO_ENCONTRADA", "Não achei esse bot na sua conta.");
       // The code goes to the bot owner's address.
       auto dono =
           em.banco.um("SELECT c.email FROM assinaturas a JOIN contas c ON c.id = a.dono WHERE a.id = ?", {assinatura});
-      email_destino = dono.is_null() ? "" : dono["email"].get<std::string>();
+      if (dono.is_object()) email = dono["email"];
     } else {
-      email_destino = em.perfil(conta)["email"].get<std::string>();
+      email = em.perfil(conta)["email"];
     }
+    // Without an address there is nowhere to send the code.
+    if (!email.is_string() || email.get<std::string>().empty())
+      return falhar(res, 400, "SEM_EMAIL", "A conta não tem e-mail pra receber o código.");
+    const std::string email_destino = email.get<std::string>();
     bool dispensar;
     {
       std::lock_guard t(em.controle.trava);

@@ -142,6 +142,13 @@ TEST_F(EnergiaESuporte, AtualizarMarcaAVersaoMaisNovaComoInstalada) {
   EXPECT_EQ(v["correcoes_novas"], false);
   EXPECT_EQ(v["versoes"][0]["instalada"], true);
   EXPECT_EQ(v["versoes"][1]["instalada"], false);
+
+  // A bot with no stored record updates from the default history, keeping it.
+  ASSERT_EQ(pedir("POST", "/dashboard/assinaturas/sub-vendas/servidor/atualizar").status, 200);
+  const auto padrao = pedir("GET", "/dashboard/assinaturas/sub-vendas/bot/versoes").corpo["data"];
+  ASSERT_TRUE(padrao["versoes"].is_array());
+  EXPECT_FALSE(padrao["versoes"].empty());
+  EXPECT_EQ(padrao["instalada"], padrao["mais_nova"]);
 }
 
 }  // namespace

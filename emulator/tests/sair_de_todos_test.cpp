@@ -118,3 +118,14 @@ TEST_F(SairDeTodos, DispensaValeUmaVez) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SairDeTodos, ContaSemEmailRecebeErroClaro) {
+  em_->banco.executar("UPDATE contas SET email = NULL WHERE id = ?", {"conta-1"});
+  auto p = post("/auth/step-up/solicitar", {{"subscriptionId", ""}, {"purpose", "conta:revogar_sessoes"}});
+  EXPECT_EQ(p.status, 400);
+  EXPECT_EQ(p.corpo["error"]["code"], "SEM_EMAIL");
+}
+
+}  // namespace

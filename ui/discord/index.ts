@@ -1,1 +1,2 @@
 export * from './verificacao/checklist';
+export { ChipVersao } from './versoes';

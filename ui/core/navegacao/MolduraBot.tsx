@@ -6,7 +6,7 @@ import {
   RelatarProblema,
   textoDaPagina,
 } from '../../account/execucao';
-import { paginasPendentesVerificacao, passosVerificacao } from '../../discord';
+import { ChipVersao, paginasPendentesVerificacao, passosVerificacao } from '../../discord';
 import { Cabecalho } from '../../kit/Cabecalho';
 import { Carregando } from '../../kit/Carregando';
 import { plural } from '../../kit/formato';
@@ -201,7 +201,7 @@ function PaginasDoBot({ assinatura, abrir, navegar, recarregar }: PropsPaginas) 
         </ul>
         <span class="lateral-espaco" />
         <div class="lateral-rodape">
-          {/* Bot version chip goes here, before the report button. */}
+          <ChipVersao assinatura={assinatura} />
           <RelatarProblema
             assinatura={id}
             pagina={textoDaPagina(atual?.secao.nome, atual?.pagina.nome, atual?.pagina.id ?? '')}
