@@ -261,6 +261,12 @@ void semear(Emulador& em, const std::string& semente) {
         {{"id", "acesso-" + std::to_string(4 - i)}, {"quem", feitos[i][0]}, {"texto", feitos[i][1]}, {"em", quando}});
   }
   em.documentos.por("sub-robux", "suporte", {{"acessos", acessos}});
+  // One bot a version behind, so the side bar offers the update.
+  auto versoes = documento_padrao("versoes");
+  versoes["instalada"] = "3.1.0";
+  versoes["atualizado"] = false;
+  for (auto& v : versoes["versoes"]) v["instalada"] = v["versao"] == "3.1.0";
+  em.documentos.por("sub-robux", "versoes", versoes);
   em.documentos.por("sub-oauth", "oauth",
                     {{"enabled", true},
                      {"verified_role_id", "950000000000000001"},
