@@ -5,7 +5,7 @@ import { useTemporizador } from '../../kit/tempo';
 import { api } from '../../core/api';
 import { useDados } from '../../core/cache';
 import { chaves } from '../../core/chaves';
-import type { RegistroAssinatura } from '../../core/navegacao/assinatura';
+import { ehDono, type RegistroAssinatura } from '../../core/navegacao/assinatura';
 import { geracao, vigente } from '../../core/sessao';
 import {
   acaoConcluida,
@@ -23,11 +23,6 @@ export const PERIODO_STATUS_MS = 30_000;
 /** The wait after a power action: this many checks, this far apart. */
 export const CHECAGENS_ENERGIA = 20;
 export const PASSO_ENERGIA_MS = 3000;
-
-/** Whether the signed-in user owns the bot (absent means owner). */
-export function ehDono(a: RegistroAssinatura): boolean {
-  return a.is_owner !== false;
-}
 
 function caminhoServidor(id: string, resto: string): string {
   return `/dashboard/assinaturas/${encodeURIComponent(id)}/servidor/${resto}`;

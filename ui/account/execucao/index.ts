@@ -4,7 +4,6 @@ export { AvisoSuporte } from './AvisoSuporte';
 export {
   CHECAGENS_ENERGIA,
   ControleEnergia,
-  ehDono,
   lerStatusServidor,
   FRESCO_STATUS_MS,
   PASSO_ENERGIA_MS,

@@ -25,6 +25,11 @@ export interface RegistroAssinatura {
   [membro: string]: unknown;
 }
 
+/** Whether the signed-in user owns the bot: `is_owner` false marks a team member; absent means owner. */
+export function ehDono(a: RegistroAssinatura): boolean {
+  return a.is_owner !== false;
+}
+
 /** The bot's name, or "Bot sem nome". */
 export function nomeDoBot(a: RegistroAssinatura | null | undefined): string {
   const nome = a?.bot?.nome_bot;

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { filtrarAjuda, PERGUNTAS } from './ajuda';
-import type { RegistroAssinatura } from './assinatura';
+import { ehDono, type RegistroAssinatura } from './assinatura';
 import { entradasPaleta, filtrarPaleta, LIMITE_RESULTADOS, LIMITE_VAZIA } from './paleta';
 import {
   arvoreDoBot,
@@ -23,6 +23,18 @@ describe('bot kind flags', () => {
     [[], { robux: false, market: false, tickets: false, oauth: false }],
   ])('%j', (sistemas, tipos) => {
     expect(tiposDosSistemas(sistemas)).toEqual(tipos);
+  });
+});
+
+describe('owner-only controls', () => {
+  it.each([
+    [true, true],
+    [false, false],
+    [undefined, true],
+  ])('is_owner %s → owner %s', (is_owner, dono) => {
+    const a: RegistroAssinatura = { assinatura: { id: 'x' } };
+    if (is_owner !== undefined) a.is_owner = is_owner;
+    expect(ehDono(a)).toBe(dono);
   });
 });
 

@@ -2,7 +2,7 @@ import { useMemo, useRef, useState } from 'preact/hooks';
 import { api } from '../../core/api';
 import { useDados } from '../../core/cache';
 import { chaves } from '../../core/chaves';
-import type { RegistroAssinatura } from '../../core/navegacao/assinatura';
+import { ehDono, type RegistroAssinatura } from '../../core/navegacao/assinatura';
 import { useAcao } from '../../kit/acao';
 import { Carregando } from '../../kit/Carregando';
 import { Dialogo } from '../../kit/Dialogo';
@@ -60,11 +60,7 @@ export function DialogoVersoes({ assinatura, aoFechar }: Props) {
     lista.versoes.find((v) => v.versao === escolhida) ??
     lista.versoes.find((v) => v.versao === versaoInicial(lista)) ??
     null;
-  const oferta = ofertaDeAtualizar(
-    lista,
-    selecionada?.versao ?? null,
-    assinatura.is_owner === true,
-  );
+  const oferta = ofertaDeAtualizar(lista, selecionada?.versao ?? null, ehDono(assinatura));
 
   // The re-read settles the chip and this dialog; a failed re-read keeps the old
   // list, and the update itself was already accepted. The button goes away with
