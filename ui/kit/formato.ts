@@ -94,11 +94,18 @@ export function hora(valor: Instante | null | undefined): string {
   return `${doisDigitos(d.getHours())}:${doisDigitos(d.getMinutes())}`;
 }
 
+/** "dd/mm". */
+export function diaMes(valor: Instante | null | undefined): string {
+  const d = lerData(valor);
+  if (!d) return '';
+  return `${doisDigitos(d.getDate())}/${doisDigitos(d.getMonth() + 1)}`;
+}
+
 /** "dd/mm, hh:mm". */
 export function diaEHora(valor: Instante | null | undefined): string {
   const d = lerData(valor);
   if (!d) return '';
-  return `${doisDigitos(d.getDate())}/${doisDigitos(d.getMonth() + 1)}, ${hora(d)}`;
+  return `${diaMes(d)}, ${hora(d)}`;
 }
 
 const MINUTO = 60_000;

@@ -1,5 +1,5 @@
 /** Support visits to a bot, as lines of the notice above its pages. */
-import { hora, lerData } from '../../kit/formato';
+import { diaMes, hora, lerData } from '../../kit/formato';
 
 export interface AcessoSuporte {
   id: string;
@@ -33,10 +33,7 @@ export function lerAcessos(valor: unknown): AcessoSuporte[] {
 /** "{dd/mm} às {hh:mm}" in local time; a timestamp without a zone is UTC. */
 export function quandoAcesso(em: AcessoSuporte['em']): string {
   const d = lerData(em);
-  if (!d) return '';
-  const dia = String(d.getDate()).padStart(2, '0');
-  const mes = String(d.getMonth() + 1).padStart(2, '0');
-  return `${dia}/${mes} às ${hora(d)}`;
+  return d ? `${diaMes(d)} às ${hora(d)}` : '';
 }
 
 export interface AvisoAcessos {
