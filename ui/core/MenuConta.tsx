@@ -1,5 +1,6 @@
 import { useEffect, useRef, useState } from 'preact/hooks';
-import { DialogoNovidades, useVersaoApp } from '../account/conta';
+import { DialogoNovidades } from '../account/conta';
+import { useVersaoApp } from './versaoApp';
 import { inicial, type Perfil } from './tipos';
 
 /** Round picture of the account, or its initial when there is none. */

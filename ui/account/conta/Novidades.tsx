@@ -2,7 +2,7 @@ import { useRef, useState } from 'preact/hooks';
 import { Dialogo } from '../../kit/Dialogo';
 import { dataCurta } from '../../kit/formato';
 import { NOVIDADES, versaoInicial, type Novidade } from './novidades';
-import { useVersaoApp } from './versao';
+import { useVersaoApp } from '../../core/versaoApp';
 import './conta.css';
 
 interface Props {

@@ -5,7 +5,7 @@ import { CampoLinha } from '../../kit/CampoLinha';
 import { LinhaStatus } from '../../kit/LinhaStatus';
 import { Secao } from '../../kit/Secao';
 import { DialogoNovidades } from './Novidades';
-import { useVersaoApp } from './versao';
+import { useVersaoApp } from '../../core/versaoApp';
 
 interface Props {
   sair: () => void;

@@ -1,5 +1,4 @@
 // What the core mounts: the account screen and the changelog dialog.
 export { TelaConta } from './Conta';
 export { DialogoNovidades } from './Novidades';
-export { useVersaoApp } from './versao';
 export { NOVIDADES, VERSAO_DO_APP, type Novidade } from './novidades';

@@ -1,10 +1,11 @@
 import { MessageSquareWarning } from 'lucide-preact';
-import { useEffect, useState } from 'preact/hooks';
+import { useState } from 'preact/hooks';
 import { useAcao } from '../../kit/acao';
 import { Dialogo } from '../../kit/Dialogo';
 import { Icone } from '../../kit/Icone';
 import { LinhaStatus } from '../../kit/LinhaStatus';
-import { api, comandoHost } from '../../core/api';
+import { api } from '../../core/api';
+import { useVersaoApp } from '../../core/versaoApp';
 import './execucao.css';
 
 export const MAXIMO_RELATO = 4000;
@@ -64,25 +65,10 @@ interface PropsDialogo extends Props {
 }
 
 export function DialogoRelato({ assinatura, pagina, aoFechar }: PropsDialogo) {
-  const [versao, setVersao] = useState<string | null>(null);
+  const versao = useVersaoApp();
   const [texto, setTexto] = useState('');
   const [enviado, setEnviado] = useState(false);
   const acao = useAcao();
-
-  useEffect(() => {
-    let vivo = true;
-    comandoHost<unknown>('config_app').then(
-      (c) => {
-        const v =
-          typeof c === 'object' && c !== null ? (c as Record<string, unknown>).versao : undefined;
-        if (vivo && typeof v === 'string' && v !== '') setVersao(v);
-      },
-      () => undefined,
-    );
-    return () => {
-      vivo = false;
-    };
-  }, []);
 
   const enviar = async () => {
     const aparado = texto.trim();
@@ -95,7 +81,7 @@ export function DialogoRelato({ assinatura, pagina, aoFechar }: PropsDialogo) {
         api<unknown>('POST', `/dashboard/assinaturas/${encodeURIComponent(assinatura)}/relatos`, {
           texto: aparado,
           pagina: cortar(pagina, MAXIMO_PAGINA),
-          app_versao: versao,
+          app_versao: versao === '' ? null : versao,
         }),
       TEXTO_RELATO_RECEBIDO,
     );

@@ -1,6 +1,6 @@
 import { useEffect, useState } from 'preact/hooks';
-import { comandoHost } from '../../core/api';
-import type { ConfigApp } from '../../core/tipos';
+import { comandoHost } from './api';
+import type { ConfigApp } from './tipos';
 
 /** The running version from the host's `config_app`; empty while unknown. */
 export function useVersaoApp(): string {
