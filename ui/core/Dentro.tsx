@@ -34,7 +34,7 @@ export function Dentro({ perfil, rota, navegar, sair, boasVindas, aoTerminarBoas
         navegar={navegar}
         produto={produtoDaRota(rota)}
         voltar={voltar ? () => navegar(voltar) : null}
-        fim={<MenuConta perfil={perfil} chegou={chegou} sair={sair} />}
+        fim={<MenuConta perfil={perfil} chegou={chegou} sair={sair} navegar={navegar} />}
       />
       <main class="conteudo" data-guia={`tela-${tela}`}>
         {rota.tela === 'bot' ? (

@@ -1,7 +1,8 @@
 import { useEffect, useRef, useState } from 'preact/hooks';
 import { DialogoNovidades } from '../account/conta';
+import { comandoHost } from './api';
 import { useVersaoApp } from './versaoApp';
-import { inicial, type Perfil } from './tipos';
+import { inicial, type Navegar, type Perfil, type Rota } from './tipos';
 
 /** Round picture of the account, or its initial when there is none. */
 export function Avatar({ perfil, classe }: { perfil: Perfil; classe?: string }) {
@@ -19,14 +20,19 @@ interface Props {
   /** The welcome's picture has landed on this button. */
   chegou: boolean;
   sair: () => void;
+  navegar: Navegar;
 }
 
 /** The account button in the corner and its menu. */
-export function MenuConta({ perfil, chegou, sair }: Props) {
+export function MenuConta({ perfil, chegou, sair, navegar }: Props) {
   const [aberto, setAberto] = useState(false);
   const [novidades, setNovidades] = useState(false);
   const versao = useVersaoApp();
   const raiz = useRef<HTMLDivElement>(null);
+  const ir = (rota: Rota) => {
+    setAberto(false);
+    navegar(rota);
+  };
 
   useEffect(() => {
     if (!aberto) return undefined;
@@ -52,7 +58,7 @@ export function MenuConta({ perfil, chegou, sair }: Props) {
         data-guia="botao-conta"
         aria-haspopup="menu"
         aria-expanded={aberto}
-        aria-label={`Conta de ${perfil.username}`}
+        aria-label="Sua conta"
         onClick={() => setAberto((a) => !a)}
       >
         <Avatar perfil={perfil} />
@@ -63,6 +69,36 @@ export function MenuConta({ perfil, chegou, sair }: Props) {
             <strong>{perfil.username}</strong>
             {perfil.email && <span>{perfil.email}</span>}
           </div>
+          <button
+            type="button"
+            role="menuitem"
+            class="menu-item"
+            data-guia="menu-minha-conta"
+            onClick={() => ir({ tela: 'conta' })}
+          >
+            Minha conta e pagamentos
+          </button>
+          <button
+            type="button"
+            role="menuitem"
+            class="menu-item"
+            data-guia="menu-aparencia"
+            onClick={() => ir({ tela: 'conta', aba: 'aparencia' })}
+          >
+            Tema e aparência
+          </button>
+          <button
+            type="button"
+            role="menuitem"
+            class="menu-item"
+            data-guia="menu-termos"
+            onClick={() => {
+              setAberto(false);
+              comandoHost('abrir_no_navegador', { caminho: '/termos' }).catch(() => undefined);
+            }}
+          >
+            Termos e privacidade ↗
+          </button>
           <button
             type="button"
             role="menuitem"

@@ -218,7 +218,7 @@ describe('application root', () => {
     localStorage.setItem('kora-app:boas-vindas', '1');
     eu = [{ status: 200, corpo: { data: perfil } }];
     render(<Raiz />);
-    fireEvent.click(screen.getByRole('button', { name: 'Conta de ana.souza' }));
+    fireEvent.click(screen.getByRole('button', { name: 'Sua conta' }));
     fireEvent.click(screen.getByText('Sair deste computador'));
     await waitFor(() => expect(screen.getByText('Que bom te ver de novo')).toBeTruthy());
     expect(chamadas('sair')).toHaveLength(1);

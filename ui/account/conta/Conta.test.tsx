@@ -262,8 +262,8 @@ describe('changelog', () => {
 });
 
 it('the account menu opens the changelog', async () => {
-  render(<MenuConta perfil={perfil} chegou sair={() => undefined} />);
-  fireEvent.click(screen.getByRole('button', { name: 'Conta de ana.souza' }));
+  render(<MenuConta perfil={perfil} chegou sair={() => undefined} navegar={() => undefined} />);
+  fireEvent.click(screen.getByRole('button', { name: 'Sua conta' }));
   const item = await screen.findByRole('menuitem', { name: 'Kora Dudi 0.8.53 Novidades' });
   fireEvent.click(item);
   expect(screen.queryByRole('menu')).toBeNull();
@@ -274,4 +274,16 @@ it('the account menu opens the changelog', async () => {
   );
   fireEvent.click(within(dialogo).getByRole('button', { name: 'Fechar' }));
   expect(screen.queryByRole('dialog')).toBeNull();
+});
+
+it.each([
+  ['Minha conta e pagamentos', { tela: 'conta' }],
+  ['Tema e aparência', { tela: 'conta', aba: 'aparencia' }],
+])('the account menu item "%s" opens its route', (item, rota) => {
+  const navegar = vi.fn();
+  render(<MenuConta perfil={perfil} chegou sair={() => undefined} navegar={navegar} />);
+  fireEvent.click(screen.getByRole('button', { name: 'Sua conta' }));
+  fireEvent.click(screen.getByRole('menuitem', { name: item }));
+  expect(navegar).toHaveBeenCalledWith(rota);
+  expect(screen.queryByRole('menu')).toBeNull();
 });
