@@ -18,8 +18,14 @@ import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { createInterface } from 'node:readline';
 import { fileURLToPath } from 'node:url';
-import { chromium, type Browser, type BrowserContext, type Page } from 'playwright-core';
-import { afterAll, afterEach } from 'vitest';
+import {
+  chromium,
+  type Browser,
+  type BrowserContext,
+  type Locator,
+  type Page,
+} from 'playwright-core';
+import { afterAll, afterEach, expect } from 'vitest';
 
 export const RAIZ = resolve(fileURLToPath(new URL('../..', import.meta.url)));
 export const BIN = process.env.KORA_BIN ?? join(RAIZ, 'build', 'bin');
@@ -118,6 +124,37 @@ export async function iniciarEmulador(
     },
     parar: () => encerrar(p),
   };
+}
+
+/** One request the emulator answered, as its control port logs it (oldest first). */
+export interface Registro {
+  metodo: string;
+  caminho: string;
+  status: number;
+  cabecalhos: Record<string, string>;
+  corpo: unknown;
+}
+
+export function requisicoes(emu: Emulador): Promise<Registro[]> {
+  return emu.controle<Registro[]>('GET', '/controle/requisicoes');
+}
+
+/** The logged requests with this method and path; a function picks paths (e.g. by prefix). */
+export async function pedidos(
+  emu: Emulador,
+  metodo: string,
+  caminho: string | ((c: string) => boolean),
+): Promise<Registro[]> {
+  const casa = typeof caminho === 'string' ? (c: string) => c === caminho : caminho;
+  return (await requisicoes(emu)).filter((r) => r.metodo === metodo && casa(r.caminho));
+}
+
+export async function contar(
+  emu: Emulador,
+  metodo: string,
+  caminho: string | ((c: string) => boolean),
+): Promise<number> {
+  return (await pedidos(emu, metodo, caminho)).length;
 }
 
 /** Private XDG folders with a fake default browser that follows each URL with curl. */
@@ -300,6 +337,25 @@ export async function violacoesGraves(pagina: Page): Promise<string[]> {
     );
 }
 
+/** No serious or critical violation, measured once entrance animations are over (contrast). */
+export async function semViolacoes(pagina: Page): Promise<void> {
+  await expect
+    .poll(() =>
+      pagina.evaluate(
+        () => document.getAnimations().filter((a) => a.playState === 'running').length,
+      ),
+    )
+    .toBe(0);
+  expect(await violacoesGraves(pagina)).toEqual([]);
+}
+
+/** What the notification daemon of the test session has shown. */
+export function historicoDesktop(): string {
+  const r = spawnSync('dunstctl', ['history'], { encoding: 'utf8' });
+  if (r.status !== 0) throw new Error(`dunstctl history falhou: ${r.stderr}`);
+  return r.stdout;
+}
+
 export type AoFim = (limpeza: () => Promise<void> | void) => void;
 
 /** Per-test clean-up, run in reverse order after each test; the browser closes after the file. */
@@ -316,6 +372,13 @@ export function limpezaPorTeste(): AoFim {
   };
 }
 
+/** Per test file: why it is skipped (said once in the output) and its per-test clean-up. */
+export function prepararArquivo(): { motivo: string | null; aoFim: AoFim } {
+  const motivo = motivoParaPular();
+  if (motivo) console.warn(`ponta a ponta pulada: ${motivo}`);
+  return { motivo, aoFim: limpezaPorTeste() };
+}
+
 /** Signed in as the demo account, on the home screen, with the emulator behind it. */
 export async function entrarComoDemo(aoFim: AoFim): Promise<{ emu: Emulador; pagina: Page }> {
   const emu = await iniciarEmulador();
@@ -330,4 +393,39 @@ export async function entrarComoDemo(aoFim: AoFim): Promise<{ emu: Emulador; pag
   await pagina.goto(h.url);
   await pagina.getByText('Em construção').waitFor();
   return { emu, pagina };
+}
+
+/** Signed in as the demo account, with the subscription list cached so the palette knows the bots. */
+export async function entrarComAssinaturas(aoFim: AoFim): Promise<{ emu: Emulador; pagina: Page }> {
+  const { emu, pagina } = await entrarComoDemo(aoFim);
+  await expect
+    .poll(() => pagina.evaluate(() => localStorage.getItem('kora-app:dados:assinaturas') !== null))
+    .toBe(true);
+  return { emu, pagina };
+}
+
+/** Opens the Ctrl+K palette and gives its field, ready for typing. */
+export async function abrirPaleta(p: Page): Promise<Locator> {
+  const campo = p.getByRole('combobox', { name: 'Ir pra…' });
+  // Right after a screen appears its key listener may not be attached yet: press again.
+  for (let i = 0; i < 10 && !(await campo.isVisible()); i += 1) {
+    await p.keyboard.press('Control+K');
+    await campo.waitFor({ timeout: 2000 }).catch(() => undefined);
+  }
+  await campo.waitFor();
+  await p.clock.fastForward(30);
+  return campo;
+}
+
+/** Goes wherever the palette's first match for `consulta` leads. */
+export async function irPela(p: Page, consulta: string): Promise<void> {
+  const campo = await abrirPaleta(p);
+  await campo.fill(consulta);
+  await p.keyboard.press('Enter');
+}
+
+/** Opens a bot by its name through the palette and waits for its home screen. */
+export async function abrirBot(p: Page, nome: string): Promise<void> {
+  await irPela(p, nome.toLowerCase());
+  await p.getByText(`Início · ${nome}`).waitFor();
 }

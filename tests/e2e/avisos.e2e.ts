@@ -1,28 +1,21 @@
-import { spawnSync } from 'node:child_process';
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
-import { entrarComoDemo, limpezaPorTeste, motivoParaPular, type Emulador } from './ambiente';
+import {
+  contar,
+  entrarComoDemo,
+  historicoDesktop,
+  prepararArquivo,
+  type Emulador,
+} from './ambiente';
 
-const motivo = motivoParaPular();
-if (motivo) console.warn(`ponta a ponta pulada: ${motivo}`);
+const { motivo, aoFim } = prepararArquivo();
 
-const aoFim = limpezaPorTeste();
-
-interface Registro {
-  metodo: string;
-  caminho: string;
+function leiturasAvisosIa(emu: Emulador): Promise<number> {
+  return contar(emu, 'GET', (c) => c.startsWith('/dashboard/ia/avisos'));
 }
 
-async function leiturasAvisosIa(emu: Emulador): Promise<number> {
-  const log = await emu.controle<Registro[]>('GET', '/controle/requisicoes');
-  return log.filter((r) => r.metodo === 'GET' && r.caminho.startsWith('/dashboard/ia/avisos'))
-    .length;
-}
-
-async function lidosMarcados(emu: Emulador): Promise<number> {
-  const log = await emu.controle<Registro[]>('GET', '/controle/requisicoes');
-  return log.filter((r) => r.metodo === 'POST' && r.caminho === '/dashboard/ia/avisos/lidos')
-    .length;
+function lidosMarcados(emu: Emulador): Promise<number> {
+  return contar(emu, 'POST', '/dashboard/ia/avisos/lidos');
 }
 
 /** One more watcher cycle: the page clock moves 60 s and the cycle's last read arrives. */
@@ -37,13 +30,6 @@ function statusDoBot(emu: Emulador, id: string, status: string): Promise<unknown
     id,
     mudanca: { guild: { bot_status: status } },
   });
-}
-
-/** What the notification daemon of the test session has shown. */
-function historicoDesktop(): string {
-  const r = spawnSync('dunstctl', ['history'], { encoding: 'utf8' });
-  if (r.status !== 0) throw new Error(`dunstctl history falhou: ${r.stderr}`);
-  return r.stdout;
 }
 
 describe.skipIf(motivo !== null)('notices and desktop alerts, end to end', () => {

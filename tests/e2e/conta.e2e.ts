@@ -1,33 +1,25 @@
-import { spawnSync } from 'node:child_process';
 import type { Page, Request } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import {
   entrarComoDemo,
-  limpezaPorTeste,
-  motivoParaPular,
+  historicoDesktop,
+  irPela,
+  pedidos,
+  prepararArquivo,
+  semViolacoes,
   temToken,
   violacoesGraves,
   type Emulador,
+  type Registro,
 } from './ambiente';
 
-const motivo = motivoParaPular();
-if (motivo) console.warn(`ponta a ponta pulada: ${motivo}`);
-
-const aoFim = limpezaPorTeste();
+const { motivo, aoFim } = prepararArquivo();
 
 const QUINZE_MIN = 15 * 60_000;
 const CANCELADA = 'Ação cancelada — nada foi feito.';
 
-interface Registro {
-  metodo: string;
-  caminho: string;
-  status: number;
-  cabecalhos: Record<string, string>;
-}
-
-async function pedidosLogout(emu: Emulador): Promise<Registro[]> {
-  const log = await emu.controle<Registro[]>('GET', '/controle/requisicoes');
-  return log.filter((r) => r.metodo === 'POST' && r.caminho === '/auth/logout');
+function pedidosLogout(emu: Emulador): Promise<Registro[]> {
+  return pedidos(emu, 'POST', '/auth/logout');
 }
 
 /** Host commands the page sent, in order (the loopback command surface). */
@@ -44,34 +36,6 @@ function comandosDaPagina(p: Page): { comando: string; args: Record<string, unkn
   return lista;
 }
 
-/** What the notification daemon of the test session has shown. */
-function historicoDesktop(): string {
-  const r = spawnSync('dunstctl', ['history'], { encoding: 'utf8' });
-  if (r.status !== 0) throw new Error(`dunstctl history falhou: ${r.stderr}`);
-  return r.stdout;
-}
-
-async function semAnimacoes(p: Page): Promise<void> {
-  await expect
-    .poll(() =>
-      p.evaluate(() => document.getAnimations().filter((a) => a.playState === 'running').length),
-    )
-    .toBe(0);
-}
-
-async function irPela(p: Page, consulta: string): Promise<void> {
-  const campo = p.getByRole('combobox', { name: 'Ir pra…' });
-  // Right after a screen appears its key listener may not be attached yet: press again.
-  for (let i = 0; i < 10 && !(await campo.isVisible()); i += 1) {
-    await p.keyboard.press('Control+K');
-    await campo.waitFor({ timeout: 2000 }).catch(() => undefined);
-  }
-  await campo.waitFor();
-  await p.clock.fastForward(30);
-  await campo.fill(consulta);
-  await p.keyboard.press('Enter');
-}
-
 /** Signed in, on Minha conta › Segurança, with "Sair de todos" confirmed: the code dialog is open. */
 async function pedirCodigo(): Promise<{ emu: Emulador; p: Page }> {
   const { emu, pagina: p } = await entrarComoDemo(aoFim);
@@ -80,8 +44,7 @@ async function pedirCodigo(): Promise<{ emu: Emulador; p: Page }> {
   expect(await p.getByRole('tab', { name: 'Segurança' }).getAttribute('aria-selected')).toBe(
     'true',
   );
-  await semAnimacoes(p);
-  expect(await violacoesGraves(p)).toEqual([]);
+  await semViolacoes(p);
   await emu.controle('DELETE', '/controle/requisicoes');
   await p.getByRole('button', { name: 'Sair de todos' }).click();
   await p.getByRole('button', { name: 'Confirmar' }).click();
@@ -107,8 +70,7 @@ async function ultimoCodigo(emu: Emulador): Promise<string> {
 describe.skipIf(motivo !== null)('account screen and step-up, end to end', () => {
   it('"Sair de todos" through the e-mailed code signs out everywhere', async () => {
     const { emu, p } = await pedirCodigo();
-    await semAnimacoes(p);
-    expect(await violacoesGraves(p)).toEqual([]);
+    await semViolacoes(p);
     const dialogo = p.getByRole('dialog', { name: 'Confirme pelo e-mail' });
     await dialogo.getByLabel('Código de 6 números').fill(await ultimoCodigo(emu));
     await dialogo.getByRole('button', { name: 'Confirmar' }).click();
@@ -156,8 +118,7 @@ describe.skipIf(motivo !== null)('account screen and step-up, end to end', () =>
     await irPela(p, 'tema e aparencia');
     const chave = p.getByRole('switch', { name: 'Tela larga' });
     await chave.waitFor();
-    await semAnimacoes(p);
-    expect(await violacoesGraves(p)).toEqual([]);
+    await semViolacoes(p);
     await p.getByRole('tab', { name: 'Pagamentos' }).click();
     await p.locator('[data-guia="conta-pagamentos"]').waitFor();
     expect(await violacoesGraves(p)).toEqual([]);
@@ -191,8 +152,7 @@ describe.skipIf(motivo !== null)('account screen and step-up, end to end', () =>
       .waitFor();
     const escolhida = dialogo.getByRole('option', { selected: true });
     expect(await escolhida.textContent()).toMatch(/^0\.8\.53esta\d{2} [a-z]{3} \d{4}$/);
-    await semAnimacoes(p);
-    expect(await violacoesGraves(p)).toEqual([]);
+    await semViolacoes(p);
   });
 
   it('the update banner offers a newer version; "Depois" puts it off until a newer one', async () => {
@@ -220,8 +180,7 @@ describe.skipIf(motivo !== null)('account screen and step-up, end to end', () =>
     await proximaVerificacao();
     await banner.getByText('Versão 0.8.54 da Kora disponível.').waitFor();
     await banner.getByRole('button', { name: 'Atualizar agora' }).waitFor();
-    await semAnimacoes(p);
-    expect(await violacoesGraves(p)).toEqual([]);
+    await semViolacoes(p);
     await banner.getByRole('button', { name: 'Depois' }).click();
     await banner.waitFor({ state: 'detached' });
 

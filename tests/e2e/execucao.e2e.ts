@@ -1,53 +1,15 @@
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import {
-  entrarComoDemo,
-  limpezaPorTeste,
-  motivoParaPular,
-  violacoesGraves,
-  type Emulador,
+  abrirBot,
+  contar,
+  entrarComAssinaturas,
+  pedidos,
+  prepararArquivo,
+  semViolacoes,
 } from './ambiente';
 
-const motivo = motivoParaPular();
-if (motivo) console.warn(`ponta a ponta pulada: ${motivo}`);
-
-const aoFim = limpezaPorTeste();
-
-interface Registro {
-  metodo: string;
-  caminho: string;
-  status: number;
-  corpo: unknown;
-}
-
-function requisicoes(emu: Emulador): Promise<Registro[]> {
-  return emu.controle<Registro[]>('GET', '/controle/requisicoes');
-}
-
-async function contar(emu: Emulador, metodo: string, caminho: string): Promise<number> {
-  return (await requisicoes(emu)).filter((r) => r.metodo === metodo && r.caminho === caminho)
-    .length;
-}
-
-/** Signed in, with the subscription list cached so the palette knows the bots. */
-async function dentro(): Promise<{ emu: Emulador; p: Page }> {
-  const { emu, pagina } = await entrarComoDemo(aoFim);
-  await expect
-    .poll(() => pagina.evaluate(() => localStorage.getItem('kora-app:dados:assinaturas') !== null))
-    .toBe(true);
-  return { emu, p: pagina };
-}
-
-/** Opens a bot by its name through the command palette. */
-async function abrirBot(p: Page, nome: string): Promise<void> {
-  await p.keyboard.press('Control+K');
-  const campo = p.getByRole('combobox', { name: 'Ir pra…' });
-  await campo.waitFor();
-  await p.clock.fastForward(30);
-  await campo.fill(nome.toLowerCase());
-  await p.keyboard.press('Enter');
-  await p.getByText(`Início · ${nome}`).waitFor();
-}
+const { motivo, aoFim } = prepararArquivo();
 
 /**
  * Moves the page clock a second at a time (the waits between status checks are
@@ -67,18 +29,9 @@ async function esperarTexto(p: Page, texto: string): Promise<void> {
     .toBe(true);
 }
 
-async function semViolacoes(p: Page): Promise<void> {
-  await expect
-    .poll(() =>
-      p.evaluate(() => document.getAnimations().filter((a) => a.playState === 'running').length),
-    )
-    .toBe(0);
-  expect(await violacoesGraves(p)).toEqual([]);
-}
-
 describe.skipIf(motivo !== null)('bot runtime control and support, end to end', () => {
   it('an offline bot: Ligar until the status says running, then Desligar mesmo', async () => {
-    const { emu, p } = await dentro();
+    const { emu, pagina: p } = await entrarComAssinaturas(aoFim);
     await abrirBot(p, 'Verificador');
     const energia = p.locator('[data-guia="energia"]');
     const ligar = energia.getByRole('button', { name: 'Ligar', exact: true });
@@ -110,7 +63,7 @@ describe.skipIf(motivo !== null)('bot runtime control and support, end to end', 
   });
 
   it('support visits: three lines and one more; Entendi survives a reload; a report is sent', async () => {
-    const { emu, p } = await dentro();
+    const { emu, pagina: p } = await entrarComAssinaturas(aoFim);
     await abrirBot(p, 'Kora Robux Store');
     const aviso = p.locator('[data-guia="aviso-suporte"]');
     await aviso.getByText('O suporte da Kora acessou seu bot.').waitFor();
@@ -152,9 +105,7 @@ describe.skipIf(motivo !== null)('bot runtime control and support, end to end', 
     await dialogo
       .getByText('Obrigado. Os últimos erros do bot foram junto, não precisa mandar print.')
       .waitFor();
-    const relato = (await requisicoes(emu)).find(
-      (r) => r.metodo === 'POST' && r.caminho === '/dashboard/assinaturas/sub-robux/relatos',
-    );
+    const [relato] = await pedidos(emu, 'POST', '/dashboard/assinaturas/sub-robux/relatos');
     expect(relato?.status).toBe(200);
     expect(relato?.corpo).toEqual({
       texto: 'O painel de compra não aparece no canal.',
@@ -166,7 +117,7 @@ describe.skipIf(motivo !== null)('bot runtime control and support, end to end', 
   });
 
   it('a team member has no power control; a verification bot marks its undone steps', async () => {
-    const { emu, p } = await dentro();
+    const { emu, pagina: p } = await entrarComAssinaturas(aoFim);
     await abrirBot(p, 'Loja da Parceira');
     await p.getByRole('heading', { name: 'Início' }).waitFor();
     await p.getByRole('button', { name: 'Relatar um problema' }).waitFor();

@@ -1,48 +1,24 @@
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
-import { entrarComoDemo, limpezaPorTeste, motivoParaPular, violacoesGraves } from './ambiente';
+import {
+  abrirPaleta,
+  entrarComAssinaturas,
+  irPela,
+  prepararArquivo,
+  semViolacoes,
+} from './ambiente';
 
-const motivo = motivoParaPular();
-if (motivo) console.warn(`ponta a ponta pulada: ${motivo}`);
+const { motivo, aoFim } = prepararArquivo();
 
-const aoFim = limpezaPorTeste();
-
-/** Signed in as the demo account, on the home screen. */
+/** Signed in as the demo account, on the home screen, the palette knowing the bots. */
 async function dentro(): Promise<Page> {
-  const { pagina } = await entrarComoDemo(aoFim);
-  // The palette lists the bots of the cached subscription list.
-  await expect
-    .poll(() => pagina.evaluate(() => localStorage.getItem('kora-app:dados:assinaturas') !== null))
-    .toBe(true);
-  return pagina;
-}
-
-async function semViolacoes(p: Page): Promise<void> {
-  // Contrast is measured once the dialogs' entrance animations are over.
-  await expect
-    .poll(() =>
-      p.evaluate(() => document.getAnimations().filter((a) => a.playState === 'running').length),
-    )
-    .toBe(0);
-  expect(await violacoesGraves(p)).toEqual([]);
-}
-
-async function irPela(p: Page, consulta: string): Promise<void> {
-  await p.keyboard.press('Control+K');
-  const campo = p.getByRole('combobox', { name: 'Ir pra…' });
-  await campo.waitFor();
-  await p.clock.fastForward(30);
-  await campo.fill(consulta);
-  await p.keyboard.press('Enter');
+  return (await entrarComAssinaturas(aoFim)).pagina;
 }
 
 describe.skipIf(motivo !== null)('navigation, end to end', () => {
   it('Ctrl+K "fat pag" + Enter opens the account payments tab', async () => {
     const p = await dentro();
-    await p.keyboard.press('Control+K');
-    const campo = p.getByRole('combobox', { name: 'Ir pra…' });
-    await campo.waitFor();
-    await p.clock.fastForward(30);
+    const campo = await abrirPaleta(p);
     await expect.poll(() => campo.evaluate((c) => c === document.activeElement)).toBe(true);
     await p
       .getByText('↑ ↓ pra escolher · Enter abre · Esc fecha · Ctrl+K de qualquer tela')

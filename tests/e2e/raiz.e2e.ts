@@ -5,23 +5,19 @@ import {
   criarPastas,
   iniciarEmulador,
   iniciarHost,
-  limpezaPorTeste,
-  motivoParaPular,
   novaPagina,
   portaLivre,
+  prepararArquivo,
   semearSessao,
+  semViolacoes,
   temToken,
   urlsAbertas,
-  violacoesGraves,
   type Emulador,
   type Host,
   type Pastas,
 } from './ambiente';
 
-const motivo = motivoParaPular();
-if (motivo) console.warn(`ponta a ponta pulada: ${motivo}`);
-
-const aoFim = limpezaPorTeste();
+const { motivo, aoFim } = prepararArquivo();
 
 async function emulador(opcoes: { loginAutomatico?: boolean } = {}): Promise<Emulador> {
   const e = await iniciarEmulador(opcoes);
@@ -42,10 +38,6 @@ async function pagina(url: string): Promise<Page> {
   aoFim(() => contexto.close());
   await pagina.goto(url);
   return pagina;
-}
-
-async function semViolacoes(p: Page): Promise<void> {
-  expect(await violacoesGraves(p)).toEqual([]);
 }
 
 function guardados(p: Page): Promise<Record<string, string>> {

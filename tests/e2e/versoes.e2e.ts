@@ -1,17 +1,7 @@
-import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
-import { entrarComoDemo, limpezaPorTeste, motivoParaPular, violacoesGraves } from './ambiente';
+import { abrirBot, entrarComAssinaturas, pedidos, prepararArquivo, semViolacoes } from './ambiente';
 
-const motivo = motivoParaPular();
-if (motivo) console.warn(`ponta a ponta pulada: ${motivo}`);
-
-const aoFim = limpezaPorTeste();
-
-interface Registro {
-  metodo: string;
-  caminho: string;
-  status: number;
-}
+const { motivo, aoFim } = prepararArquivo();
 
 // The store bot one version behind, with an owner allowed to update it.
 const versoesAntigas = {
@@ -41,35 +31,15 @@ const versoesAntigas = {
   pode_atualizar: true,
 };
 
-async function semViolacoes(p: Page): Promise<void> {
-  // Contrast is measured once the dialog's entrance animation is over.
-  await expect
-    .poll(() =>
-      p.evaluate(() => document.getAnimations().filter((a) => a.playState === 'running').length),
-    )
-    .toBe(0);
-  expect(await violacoesGraves(p)).toEqual([]);
-}
-
 describe.skipIf(motivo !== null)('bot versions, end to end', () => {
   it('an older bot: chip, "Versões do bot", update, and the chip on the new version', async () => {
-    const { emu, pagina: p } = await entrarComoDemo(aoFim);
+    const { emu, pagina: p } = await entrarComAssinaturas(aoFim);
     await emu.controle('POST', '/controle/documento', {
       escopo: 'sub-vendas',
       chave: 'versoes',
       corpo: versoesAntigas,
     });
-    // The palette lists the bots of the cached subscription list.
-    await expect
-      .poll(() => p.evaluate(() => localStorage.getItem('kora-app:dados:assinaturas') !== null))
-      .toBe(true);
-    await p.keyboard.press('Control+K');
-    const campo = p.getByRole('combobox', { name: 'Ir pra…' });
-    await campo.waitFor();
-    await p.clock.fastForward(30);
-    await campo.fill('loja digital');
-    await p.keyboard.press('Enter');
-    await p.getByText('Início · Loja Digital').waitFor();
+    await abrirBot(p, 'Loja Digital');
 
     const chip = p.locator('[data-guia="chip-versao"]');
     await expect
@@ -99,10 +69,10 @@ describe.skipIf(motivo !== null)('bot versions, end to end', () => {
     await expect.poll(() => chip.getAttribute('aria-label')).toBe('Bot versão 3.2.0');
     expect(await chip.locator('.chip-versao-texto').getAttribute('data-texto')).toBe('v3.2.0');
 
-    const log = await emu.controle<Registro[]>('GET', '/controle/requisicoes');
-    const atualizacoes = log.filter(
-      (r) =>
-        r.metodo === 'POST' && r.caminho === '/dashboard/assinaturas/sub-vendas/servidor/atualizar',
+    const atualizacoes = await pedidos(
+      emu,
+      'POST',
+      '/dashboard/assinaturas/sub-vendas/servidor/atualizar',
     );
     expect(atualizacoes.map((r) => r.status)).toEqual([200]);
 
