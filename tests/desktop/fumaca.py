@@ -16,36 +16,9 @@ import sys
 import tempfile
 import time
 
-PRAZO = 60  # seconds: a deadline for slow machines, not a speed check
-TITULO = "Kora Dudi"
-
-
-def falhar(msg):
-    print("FALHOU:", msg, file=sys.stderr)
-    sys.exit(1)
-
-
-def esperar(descricao, condicao, prazo=PRAZO):
-    limite = time.monotonic() + prazo
-    while time.monotonic() < limite:
-        valor = condicao()
-        if valor:
-            return valor
-        time.sleep(0.2)
-    falhar(f"esperei {prazo}s por: {descricao}")
-
-
-def rodar(*args, **kw):
-    return subprocess.run(args, capture_output=True, text=True, **kw)
-
-
-def janelas(visiveis=True):
-    args = ["xdotool", "search"] + (["--onlyvisible"] if visiveis else []) + ["--name", f"^{TITULO}$"]
-    return [int(x) for x in rodar(*args).stdout.split()]
-
-
-def historico():
-    return rodar("dunstctl", "history").stdout
+sys.dont_write_bytecode = True  # no __pycache__ next to the sources
+from desktop_comum import (  # noqa: E402
+    PRAZO, TITULO, esperar, exigir_sessao_de_teste, falhar, historico, janelas, rodar)
 
 
 def cor(x, y):
@@ -69,14 +42,7 @@ def gdbus(dest, caminho, metodo, *args):
 
 def main():
     bin_dir = sys.argv[1]
-    if not os.environ.get("DISPLAY") or not os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
-        print("sem tela ou barramento de sessão: pulado")
-        sys.exit(77)
-    if rodar("gdbus", "call", "--session", "--dest", "org.freedesktop.DBus", "--object-path",
-             "/org/freedesktop/DBus", "--method", "org.freedesktop.DBus.NameHasOwner",
-             "org.freedesktop.Notifications").stdout.find("true") < 0:
-        print("sem serviço de notificações: pulado")
-        sys.exit(77)
+    exigir_sessao_de_teste()
     app = os.path.join(bin_dir, "kora-dudi-pagina-teste")
     fechar = os.path.join(bin_dir, "kora-teste-fechar")
 
