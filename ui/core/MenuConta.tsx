@@ -1,3 +1,4 @@
+import type { ComponentChildren } from 'preact';
 import { useEffect, useRef, useState } from 'preact/hooks';
 import { DialogoNovidades } from '../account/conta';
 import { comandoHost } from './api';
@@ -69,64 +70,68 @@ export function MenuConta({ perfil, chegou, sair, navegar }: Props) {
             <strong>{perfil.username}</strong>
             {perfil.email && <span>{perfil.email}</span>}
           </div>
-          <button
-            type="button"
-            role="menuitem"
-            class="menu-item"
-            data-guia="menu-minha-conta"
-            onClick={() => ir({ tela: 'conta' })}
-          >
+          <ItemMenu guia="menu-minha-conta" aoEscolher={() => ir({ tela: 'conta' })}>
             Minha conta e pagamentos
-          </button>
-          <button
-            type="button"
-            role="menuitem"
-            class="menu-item"
-            data-guia="menu-aparencia"
-            onClick={() => ir({ tela: 'conta', aba: 'aparencia' })}
+          </ItemMenu>
+          <ItemMenu
+            guia="menu-aparencia"
+            aoEscolher={() => ir({ tela: 'conta', aba: 'aparencia' })}
           >
             Tema e aparência
-          </button>
-          <button
-            type="button"
-            role="menuitem"
-            class="menu-item"
-            data-guia="menu-termos"
-            onClick={() => {
+          </ItemMenu>
+          <ItemMenu
+            guia="menu-termos"
+            aoEscolher={() => {
               setAberto(false);
               comandoHost('abrir_no_navegador', { caminho: '/termos' }).catch(() => undefined);
             }}
           >
             Termos e privacidade ↗
-          </button>
-          <button
-            type="button"
-            role="menuitem"
-            class="menu-item"
-            data-guia="sair"
-            onClick={() => {
+          </ItemMenu>
+          <ItemMenu
+            guia="sair"
+            aoEscolher={() => {
               setAberto(false);
               sair();
             }}
           >
             Sair deste computador
-          </button>
-          <button
-            type="button"
-            role="menuitem"
-            class="menu-item menu-item-versao"
-            data-guia="menu-novidades"
-            onClick={() => {
+          </ItemMenu>
+          <ItemMenu
+            guia="menu-novidades"
+            classe="menu-item-versao"
+            aoEscolher={() => {
               setAberto(false);
               setNovidades(true);
             }}
           >
             <span class="menu-item-nota">Kora Dudi {versao}</span>
             <span>Novidades</span>
-          </button>
+          </ItemMenu>
         </div>
       )}
       {novidades ? <DialogoNovidades aoFechar={() => setNovidades(false)} /> : null}
     </div>
+  );
+}
+
+interface PropsItem {
+  guia: string;
+  classe?: string;
+  aoEscolher: () => void;
+  children: ComponentChildren;
+}
+
+function ItemMenu({ guia, classe, aoEscolher, children }: PropsItem) {
+  return (
+    <button
+      type="button"
+      role="menuitem"
+      class={classe ? `menu-item ${classe}` : 'menu-item'}
+      data-guia={guia}
+      onClick={aoEscolher}
+    >
+      {children}
+    </button>
   );
 }
