@@ -151,7 +151,7 @@ describe.skipIf(motivo !== null)('account screen and step-up, end to end', () =>
       .getByText('Você está na versão 0.8.53. O app se atualiza sozinho quando sai uma nova.')
       .waitFor();
     const escolhida = dialogo.getByRole('option', { selected: true });
-    expect(await escolhida.textContent()).toMatch(/^0\.8\.53esta\d{2} [a-z]{3} \d{4}$/);
+    expect(await escolhida.textContent()).toMatch(/^0\.8\.53\d{2} [a-z]{3} \d{4}esta$/);
     await semViolacoes(p);
   });
 

@@ -13,6 +13,7 @@ export * from './Figura';
 export * from './formato';
 export * from './Icone';
 export * from './Interruptor';
+export * from './ListaVersoes';
 export * from './LinhaStatus';
 export * from './Logo';
 export * from './movimento';

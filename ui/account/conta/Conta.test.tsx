@@ -232,7 +232,7 @@ describe('changelog', () => {
     );
     const versoes = within(dialogo).getByRole('listbox', { name: 'Versões do app' });
     const escolhida = within(versoes).getByRole('option', { selected: true });
-    expect(escolhida.textContent).toBe('0.8.53esta05 mar 2026');
+    expect(escolhida.textContent).toBe('0.8.5305 mar 2026esta');
     expect(within(dialogo).getByRole('heading', { name: 'Esta aqui' })).toBeTruthy();
     expect(
       within(dialogo)
@@ -270,7 +270,7 @@ it('the account menu opens the changelog', async () => {
   const dialogo = screen.getByRole('dialog', { name: 'Novidades da Kora' });
   await within(dialogo).findByText('esta');
   expect(within(dialogo).getByRole('option', { selected: true }).textContent).toMatch(
-    /^0\.8\.53esta/,
+    /^0\.8\.53.*esta$/,
   );
   fireEvent.click(within(dialogo).getByRole('button', { name: 'Fechar' }));
   expect(screen.queryByRole('dialog')).toBeNull();

@@ -118,9 +118,7 @@ describe('version chip', () => {
     d.getByRole('heading', { name: 'Versão 3.2.0' });
     d.getByText('Carrinho mais rápido');
     d.getByText('Cupom aparece no resumo.');
-    const itens = d
-      .getAllByRole('button', { pressed: false })
-      .concat(d.getAllByRole('button', { pressed: true }));
+    const itens = d.getAllByRole('option');
     expect(itens.map((i) => i.textContent).sort()).toEqual([
       '3.1.002 out 2026no seu bot',
       '3.2.020 nov 2026nova',
@@ -153,7 +151,7 @@ describe('version chip', () => {
     const d = within(screen.getByRole('dialog', { name: 'Versões do bot' }));
     d.getByText('Só o dono do bot pode atualizar.');
     expect(d.queryByRole('button', { name: /^Atualizar/ })).toBeNull();
-    fireEvent.click(d.getByRole('button', { name: /^3\.1\.0/ }));
+    fireEvent.click(d.getByRole('option', { name: /^3\.1\.0/ }));
     d.getByRole('heading', { name: 'Versão 3.1.0' });
     d.getByText('Cupons por produto.');
     expect(d.queryByText('Só o dono do bot pode atualizar.')).toBeNull();

@@ -6,7 +6,7 @@ import { ehDono, type RegistroAssinatura } from '../../core/navegacao/assinatura
 import { useAcao } from '../../kit/acao';
 import { Carregando } from '../../kit/Carregando';
 import { Dialogo } from '../../kit/Dialogo';
-import { dataCurta } from '../../kit/formato';
+import { ListaVersoes } from '../../kit/ListaVersoes';
 import { LinhaStatus } from '../../kit/LinhaStatus';
 import {
   caminhoAtualizar,
@@ -79,29 +79,16 @@ export function DialogoVersoes({ assinatura, aoFechar }: Props) {
         {linhaDoStatus(lista)}
       </p>
       <div class="versoes-corpo">
-        <ul class="versoes-lista" aria-label="Versões">
-          {lista.versoes.map((v) => {
-            const atual = v.versao === selecionada?.versao;
-            return (
-              <li key={v.versao}>
-                <button
-                  type="button"
-                  class={atual ? 'versoes-item atual' : 'versoes-item'}
-                  aria-pressed={atual}
-                  onClick={() => setEscolhida(v.versao)}
-                >
-                  <span class="versoes-numero">{v.versao}</span>
-                  {v.data ? <span class="versoes-data">{dataCurta(v.data)}</span> : null}
-                  {marcasDaVersao(lista, v).map((m) => (
-                    <span key={m} class={m === 'nova' ? 'versoes-marca nova' : 'versoes-marca'}>
-                      {m}
-                    </span>
-                  ))}
-                </button>
-              </li>
-            );
-          })}
-        </ul>
+        <ListaVersoes
+          rotulo="Versões do bot"
+          itens={lista.versoes.map((v) => ({
+            versao: v.versao,
+            data: v.data,
+            marcas: marcasDaVersao(lista, v).map((m) => ({ texto: m, destaque: m === 'nova' })),
+          }))}
+          escolhida={selecionada?.versao ?? null}
+          aoEscolher={setEscolhida}
+        />
         {selecionada ? (
           <section class="versoes-detalhe" data-guia="versoes-detalhe">
             <h3>{`Versão ${selecionada.versao}`}</h3>
