@@ -11,6 +11,12 @@ interface Props {
   sair: () => void;
 }
 
+// Pages of the service's site, opened in the browser.
+const PAGINAS_LEGAIS = [
+  { rotulo: 'Termos de Uso', caminho: '/termos', guia: 'abrir-termos' },
+  { rotulo: 'Política de Privacidade', caminho: '/privacidade', guia: 'abrir-privacidade' },
+] as const;
+
 /**
  * Sessions and "Sobre". The pending "Sair de todos" confirmation is this tab's own
  * state, so leaving the tab drops it.
@@ -87,26 +93,18 @@ export function Seguranca({ sair }: Props) {
             ver →
           </button>
         </CampoLinha>
-        <CampoLinha rotulo="Termos de Uso">
-          <button
-            type="button"
-            class="botao botao-texto"
-            data-guia="abrir-termos"
-            onClick={() => abrir('/termos')}
-          >
-            abrir ↗
-          </button>
-        </CampoLinha>
-        <CampoLinha rotulo="Política de Privacidade">
-          <button
-            type="button"
-            class="botao botao-texto"
-            data-guia="abrir-privacidade"
-            onClick={() => abrir('/privacidade')}
-          >
-            abrir ↗
-          </button>
-        </CampoLinha>
+        {PAGINAS_LEGAIS.map(({ rotulo, caminho, guia }) => (
+          <CampoLinha key={caminho} rotulo={rotulo}>
+            <button
+              type="button"
+              class="botao botao-texto"
+              data-guia={guia}
+              onClick={() => abrir(caminho)}
+            >
+              abrir ↗
+            </button>
+          </CampoLinha>
+        ))}
       </Secao>
       <LinhaStatus erro={links.erro} classe="conta-status" />
       {novidades ? <DialogoNovidades aoFechar={() => setNovidades(false)} /> : null}
