@@ -7,13 +7,13 @@
 
 #include <chrono>
 #include <cstdio>
-#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 
 #include "cripto.hpp"
 #include "emulador.hpp"
+#include "fixture.hpp"
 
 using json = nlohmann::json;
 
@@ -23,53 +23,9 @@ namespace {
 const char* const kVerificador = "dBjftJeZ4CVP-mB92K27uhbUJU1p1r_wW1gFWFOEjXk";
 const char* const kDesafio = "E9Melhoa2OwvFrEMTJguCHaoeK1t8URWbuGJSstw-cM";
 
-class Emulador : public ::testing::Test {
+class Emulador : public emu_teste::BaseEmulador {
  protected:
-  void SetUp() override {
-    emu::Opcoes o;
-    o.atraso_bot_ms = 50;
-    em_ = std::make_unique<emu::Emulador>(o);
-    em_->iniciar();
-    api_ = std::make_unique<httplib::Client>("127.0.0.1", em_->porta());
-    ctl_ = std::make_unique<httplib::Client>("127.0.0.1", em_->porta_controle());
-    token_ = controle("/controle/token", json::object())["token"];
-  }
-  void TearDown() override { em_->parar(); }
-
-  json controle(const std::string& caminho, const json& corpo) {
-    auto r = ctl_->Post(caminho, corpo.dump(), "application/json");
-    EXPECT_TRUE(r);
-    EXPECT_EQ(r->status, 200) << r->body;
-    return json::parse(r->body);
-  }
-
-  struct Resposta {
-    int status = 0;
-    json corpo;
-    std::string bruto;
-  };
-  Resposta pedir(const std::string& metodo, const std::string& caminho, const json& corpo = nullptr,
-                 httplib::Headers extra = {}, const std::string& token = "") {
-    extra.emplace("Authorization", "Bearer " + (token.empty() ? token_ : token));
-    const std::string texto = corpo.is_null() ? "" : corpo.dump();
-    httplib::Result r{nullptr, httplib::Error::Unknown};
-    if (metodo == "GET")
-      r = api_->Get(caminho, extra);
-    else if (metodo == "POST")
-      r = api_->Post(caminho, extra, texto, "application/json");
-    else if (metodo == "PUT")
-      r = api_->Put(caminho, extra, texto, "application/json");
-    else if (metodo == "PATCH")
-      r = api_->Patch(caminho, extra, texto, "application/json");
-    EXPECT_TRUE(r) << metodo << " " << caminho;
-    if (!r) return {};
-    auto corpo_resposta = json::parse(r->body, nullptr, false);
-    if (corpo_resposta.is_discarded()) {
-      ADD_FAILURE() << metodo << " " << caminho << " → " << r->status << " " << r->body;
-      corpo_resposta = nullptr;
-    }
-    return {r->status, corpo_resposta, r->body};
-  }
+  Emulador() : BaseEmulador(50) {}
 
   // Polls the queue until the command leaves "pendente" or the attempts run out.
   json esperar_comando(const std::string& fila, const std::string& id, int tentativas = 100) {
@@ -94,11 +50,6 @@ class Emulador : public ::testing::Test {
     EXPECT_EQ(destino.rfind(prefixo, 0), 0u) << destino;
     return destino.substr(prefixo.size());
   }
-
-  std::unique_ptr<emu::Emulador> em_;
-  std::unique_ptr<httplib::Client> api_;
-  std::unique_ptr<httplib::Client> ctl_;
-  std::string token_;
 };
 
 TEST_F(Emulador, DesafioDoVetorDaRfc7636) {

@@ -3,44 +3,20 @@
 #include <httplib.h>
 
 #include <chrono>
-#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 
 #include "emulador.hpp"
+#include "fixture.hpp"
 
 using json = nlohmann::json;
 
 namespace {
 
-class EnergiaESuporte : public ::testing::Test {
+class EnergiaESuporte : public emu_teste::BaseEmulador {
  protected:
-  void SetUp() override {
-    emu::Opcoes o;
-    o.atraso_bot_ms = 100;  // power actions take effect after 200 ms
-    em_ = std::make_unique<emu::Emulador>(o);
-    em_->iniciar();
-    api_ = std::make_unique<httplib::Client>("127.0.0.1", em_->porta());
-    httplib::Client ctl("127.0.0.1", em_->porta_controle());
-    auto r = ctl.Post("/controle/token", "{}", "application/json");
-    EXPECT_TRUE(r);
-    token_ = json::parse(r->body)["token"];
-  }
-  void TearDown() override { em_->parar(); }
-
-  struct Resposta {
-    int status = 0;
-    json corpo;
-  };
-  Resposta pedir(const std::string& metodo, const std::string& caminho, const json& corpo = nullptr) {
-    httplib::Headers h = {{"Authorization", "Bearer " + token_}};
-    auto r = metodo == "GET" ? api_->Get(caminho, h)
-                             : api_->Post(caminho, h, corpo.is_null() ? "" : corpo.dump(), "application/json");
-    EXPECT_TRUE(r) << metodo << " " << caminho;
-    if (!r) return {};
-    return {r->status, json::parse(r->body, nullptr, false)};
-  }
+  EnergiaESuporte() : BaseEmulador(100) {}  // power actions take effect after 200 ms
 
   json status(const std::string& a) {
     return pedir("GET", "/dashboard/assinaturas/" + a + "/servidor/status").corpo["data"];
@@ -52,10 +28,6 @@ class EnergiaESuporte : public ::testing::Test {
     return nullptr;
   }
   static void dormir(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
-  std::unique_ptr<emu::Emulador> em_;
-  std::unique_ptr<httplib::Client> api_;
-  std::string token_;
 };
 
 TEST_F(EnergiaESuporte, LigarSoValeDepoisDeUmInstanteEOBotEntraDepois) {
@@ -121,7 +93,6 @@ TEST_F(EnergiaESuporte, RelatoContaCaracteresDepoisDeAparar) {
 }
 
 TEST_F(EnergiaESuporte, AtualizarMarcaAVersaoMaisNovaComoInstalada) {
-  httplib::Client ctl("127.0.0.1", em_->porta_controle());
   const json antigo = {{"versoes", json::array({{{"versao", "3.3.0"}, {"instalada", false}, {"mais_nova", true}},
                                                 {{"versao", "3.2.0"}, {"instalada", true}, {"mais_nova", false}}})},
                        {"mais_nova", "3.3.0"},
@@ -130,8 +101,9 @@ TEST_F(EnergiaESuporte, AtualizarMarcaAVersaoMaisNovaComoInstalada) {
                        {"correcoes_novas", true},
                        {"provisionado", true},
                        {"pode_atualizar", true}};
-  auto r = ctl.Post("/controle/documento",
-                    json{{"escopo", "sub-robux"}, {"chave", "versoes"}, {"corpo", antigo}}.dump(), "application/json");
+  auto r =
+      ctl_->Post("/controle/documento", json{{"escopo", "sub-robux"}, {"chave", "versoes"}, {"corpo", antigo}}.dump(),
+                 "application/json");
   ASSERT_TRUE(r);
   ASSERT_EQ(r->status, 200) << r->body;
   EXPECT_EQ(pedir("POST", "/dashboard/assinaturas/sub-equipe/servidor/atualizar").status, 403);

@@ -2,45 +2,20 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
-#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "emulador.hpp"
+#include "fixture.hpp"
 
 using json = nlohmann::json;
 
 namespace {
 
-class SairDeTodos : public ::testing::Test {
+class SairDeTodos : public emu_teste::BaseEmulador {
  protected:
-  void SetUp() override {
-    em_ = std::make_unique<emu::Emulador>(emu::Opcoes{});
-    em_->iniciar();
-    api_ = std::make_unique<httplib::Client>("127.0.0.1", em_->porta());
-    ctl_ = std::make_unique<httplib::Client>("127.0.0.1", em_->porta_controle());
-    token_ = controle("/controle/token", {{"conta", "conta-1"}})["token"];
-  }
-  void TearDown() override { em_->parar(); }
+  SairDeTodos() : BaseEmulador(std::nullopt, "conta-1") {}
 
-  json controle(const std::string& caminho, const json& corpo) {
-    auto r = ctl_->Post(caminho, corpo.dump(), "application/json");
-    EXPECT_TRUE(r);
-    EXPECT_EQ(r->status, 200) << r->body;
-    return json::parse(r->body);
-  }
-
-  struct Resposta {
-    int status = 0;
-    json corpo;
-  };
-  Resposta post(const std::string& caminho, const json& corpo, httplib::Headers extra = {}) {
-    extra.emplace("Authorization", "Bearer " + token_);
-    auto r = api_->Post(caminho, extra, corpo.dump(), "application/json");
-    EXPECT_TRUE(r) << caminho;
-    if (!r) return {};
-    return {r->status, json::parse(r->body, nullptr, false)};
-  }
   int eu() {
     auto r = api_->Get("/auth/me", {{"Authorization", "Bearer " + token_}});
     return r ? r->status : 0;
@@ -48,22 +23,19 @@ class SairDeTodos : public ::testing::Test {
 
   // Asks for a code for `assinatura` and answers it; gives the one-time token.
   std::string confirmar(const std::string& assinatura) {
-    auto p = post("/auth/step-up/solicitar", {{"subscriptionId", assinatura}, {"purpose", "conta:revogar_sessoes"}});
+    auto p = pedir("POST", "/auth/step-up/solicitar",
+                   {{"subscriptionId", assinatura}, {"purpose", "conta:revogar_sessoes"}});
     EXPECT_EQ(p.status, 200);
     auto ultimo = json::parse(ctl_->Get("/controle/step-up/ultimo-codigo")->body);
-    auto c = post("/auth/step-up/confirmar",
-                  {{"challengeId", p.corpo["data"]["challengeId"]}, {"codigo", ultimo["codigo"]}});
+    auto c = pedir("POST", "/auth/step-up/confirmar",
+                   {{"challengeId", p.corpo["data"]["challengeId"]}, {"codigo", ultimo["codigo"]}});
     EXPECT_EQ(c.status, 200);
     return c.corpo["data"]["token"].get<std::string>();
   }
-
-  std::unique_ptr<emu::Emulador> em_;
-  std::unique_ptr<httplib::Client> api_, ctl_;
-  std::string token_;
 };
 
 TEST_F(SairDeTodos, PedeOCodigoDaPropriaConta) {
-  auto primeira = post("/auth/logout", json::object());
+  auto primeira = pedir("POST", "/auth/logout", json::object());
   ASSERT_EQ(primeira.status, 428);
   const auto erro = primeira.corpo["error"];
   EXPECT_EQ(erro["code"], "STEP_UP_NECESSARIO");
@@ -74,7 +46,7 @@ TEST_F(SairDeTodos, PedeOCodigoDaPropriaConta) {
 
   // conta-1 is a team member of sub-equipe (owned by conta-2): the account's code
   // goes to its own address, not to a bot owner's.
-  auto p = post("/auth/step-up/solicitar", {{"subscriptionId", ""}, {"purpose", "conta:revogar_sessoes"}});
+  auto p = pedir("POST", "/auth/step-up/solicitar", {{"subscriptionId", ""}, {"purpose", "conta:revogar_sessoes"}});
   ASSERT_EQ(p.status, 200);
   EXPECT_EQ(p.corpo["data"]["emailMascarado"], "d***@demo.koradudi.com.br");
   auto ultimo = json::parse(ctl_->Get("/controle/step-up/ultimo-codigo")->body);
@@ -86,7 +58,7 @@ TEST_F(SairDeTodos, PedeOCodigoDaPropriaConta) {
 TEST_F(SairDeTodos, TokenDaContaDerrubaTodasAsSessoes) {
   const std::string outra = controle("/controle/token", {{"conta", "conta-1"}})["token"];
   const auto token = confirmar("");
-  auto r = post("/auth/logout", json::object(), {{"X-Step-Up-Token", token}});
+  auto r = pedir("POST", "/auth/logout", json::object(), {{"X-Step-Up-Token", token}});
   ASSERT_EQ(r.status, 200);
   EXPECT_EQ(eu(), 401);
   auto da_outra = api_->Get("/auth/me", {{"Authorization", "Bearer " + outra}});
@@ -96,7 +68,7 @@ TEST_F(SairDeTodos, TokenDaContaDerrubaTodasAsSessoes) {
 
 TEST_F(SairDeTodos, TokenDeUmBotNaoVale) {
   const auto token = confirmar("sub-robux");
-  EXPECT_EQ(post("/auth/logout", json::object(), {{"X-Step-Up-Token", token}}).status, 428);
+  EXPECT_EQ(pedir("POST", "/auth/logout", json::object(), {{"X-Step-Up-Token", token}}).status, 428);
   EXPECT_EQ(eu(), 200);
 }
 
@@ -105,15 +77,15 @@ TEST_F(SairDeTodos, TokenDeOutraContaNaoVale) {
   token_ = controle("/controle/token", {{"conta", "conta-2"}})["token"];
   const auto token = confirmar("");
   token_ = minha;
-  EXPECT_EQ(post("/auth/logout", json::object(), {{"X-Step-Up-Token", token}}).status, 428);
+  EXPECT_EQ(pedir("POST", "/auth/logout", json::object(), {{"X-Step-Up-Token", token}}).status, 428);
   EXPECT_EQ(eu(), 200);
 }
 
 TEST_F(SairDeTodos, DispensaValeUmaVez) {
   controle("/controle/step-up", {{"dispensar", true}});
-  auto p = post("/auth/step-up/solicitar", {{"subscriptionId", ""}, {"purpose", "conta:revogar_sessoes"}});
+  auto p = pedir("POST", "/auth/step-up/solicitar", {{"subscriptionId", ""}, {"purpose", "conta:revogar_sessoes"}});
   EXPECT_EQ(p.corpo["data"]["dispensado"], true);
-  EXPECT_EQ(post("/auth/logout", json::object(), {{"X-Step-Up-Token", ""}}).status, 200);
+  EXPECT_EQ(pedir("POST", "/auth/logout", json::object(), {{"X-Step-Up-Token", ""}}).status, 200);
   EXPECT_EQ(eu(), 401);
 }
 
@@ -123,7 +95,7 @@ namespace {
 
 TEST_F(SairDeTodos, ContaSemEmailRecebeErroClaro) {
   em_->banco.executar("UPDATE contas SET email = NULL WHERE id = ?", {"conta-1"});
-  auto p = post("/auth/step-up/solicitar", {{"subscriptionId", ""}, {"purpose", "conta:revogar_sessoes"}});
+  auto p = pedir("POST", "/auth/step-up/solicitar", {{"subscriptionId", ""}, {"purpose", "conta:revogar_sessoes"}});
   EXPECT_EQ(p.status, 400);
   EXPECT_EQ(p.corpo["error"]["code"], "SEM_EMAIL");
 }
