@@ -198,12 +198,13 @@ describe.skipIf(motivo !== null)('account screen and step-up, end to end', () =>
       Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
     });
     await manifesto('0.8.56');
-    await proximaVerificacao();
-    await proximaVerificacao();
     const corpo = 'A versão 0.8.56 está pronta. Abra a Kora e clique em Atualizar agora.';
-    expect(comandos.filter((c) => c.comando === 'notificar').map((c) => c.args)).toEqual([
-      { titulo: 'Versão nova da Kora', corpo },
-    ]);
+    const notificados = () => comandos.filter((c) => c.comando === 'notificar').map((c) => c.args);
+    await proximaVerificacao();
+    // The page sends it once the check's answer lands; the request event follows.
+    await expect.poll(notificados).toEqual([{ titulo: 'Versão nova da Kora', corpo }]);
+    await proximaVerificacao();
+    expect(notificados()).toEqual([{ titulo: 'Versão nova da Kora', corpo }]);
     await expect.poll(() => historicoDesktop(), { timeout: 10_000 }).toContain(corpo);
   });
 });
