@@ -19,3 +19,5 @@ export { chaves } from './chaves';
 export { geracao, vigente } from './sessao';
 export { escolherTema, lerTema, type Tema } from './tema';
 export * from './tipos';
+export { consulta, invalidarConsulta, lerConsulta, useConsulta, type Consulta } from './consulta';
+export { useBotAtual, type BotAtual } from './navegacao/contextoBot';

@@ -21,6 +21,7 @@ import {
   rotuloSistemas,
   type RegistroAssinatura,
 } from './assinatura';
+import { ContextoBot } from './contextoBot';
 import { ICONES_SECAO } from './icones';
 import { telaDaPagina } from './paginas';
 import {
@@ -126,6 +127,7 @@ function PaginasDoBot({ assinatura, abrir, navegar, recarregar }: PropsPaginas) 
   );
   const [busca, setBusca] = useState('');
   const nome = nomeDoBot(assinatura);
+  const botAtual = useMemo(() => ({ assinatura: id }), [id]);
 
   const { dados: saude } = useDados<unknown>(
     tipos.robux ? chaves.kdSaude(id) : null,
@@ -216,23 +218,25 @@ function PaginasDoBot({ assinatura, abrir, navegar, recarregar }: PropsPaginas) 
           </button>
         </div>
       </nav>
-      <div class="pagina-bot">
-        <AvisoSuporte key={id} assinatura={assinatura} />
-        {resultados !== null ? (
-          <ResultadosBusca consulta={busca.trim()} resultados={resultados} abrir={abrirPagina} />
-        ) : atual ? (
-          <Tela
-            key={atual.pagina.id}
-            assinatura={assinatura}
-            pagina={atual.pagina}
-            secao={atual.secao}
-            nomeBot={nome}
-            abrirPagina={abrirPagina}
-            recarregar={recarregar}
-            navegar={navegar}
-          />
-        ) : null}
-      </div>
+      <ContextoBot.Provider value={botAtual}>
+        <div class="pagina-bot">
+          <AvisoSuporte key={id} assinatura={assinatura} />
+          {resultados !== null ? (
+            <ResultadosBusca consulta={busca.trim()} resultados={resultados} abrir={abrirPagina} />
+          ) : atual ? (
+            <Tela
+              key={atual.pagina.id}
+              assinatura={assinatura}
+              pagina={atual.pagina}
+              secao={atual.secao}
+              nomeBot={nome}
+              abrirPagina={abrirPagina}
+              recarregar={recarregar}
+              navegar={navegar}
+            />
+          ) : null}
+        </div>
+      </ContextoBot.Provider>
     </div>
   );
 }
