@@ -1,5 +1,6 @@
 import type { ComponentChildren } from 'preact';
-import { useEffect, useRef, useState } from 'preact/hooks';
+import { useRef, useState } from 'preact/hooks';
+import { useMenuFlutuante } from '../kit/menu';
 import { DialogoNovidades } from '../account/conta';
 import { comandoHost } from './api';
 import { useVersaoApp } from './versaoApp';
@@ -35,21 +36,7 @@ export function MenuConta({ perfil, chegou, sair, navegar }: Props) {
     navegar(rota);
   };
 
-  useEffect(() => {
-    if (!aberto) return undefined;
-    const fora = (e: MouseEvent) => {
-      if (raiz.current && !raiz.current.contains(e.target as Node)) setAberto(false);
-    };
-    const tecla = (e: KeyboardEvent) => {
-      if (e.key === 'Escape') setAberto(false);
-    };
-    document.addEventListener('mousedown', fora);
-    document.addEventListener('keydown', tecla);
-    return () => {
-      document.removeEventListener('mousedown', fora);
-      document.removeEventListener('keydown', tecla);
-    };
-  }, [aberto]);
+  useMenuFlutuante(aberto, () => setAberto(false), raiz);
 
   return (
     <div class="menu-conta" ref={raiz}>

@@ -1,5 +1,6 @@
-// The stack of open dialogs. Escape closes only the top-most one, and the app's own
-// Escape handling (going back) asks here first.
+// The stack of open layers: dialogs, menus and popovers. Escape closes only the
+// top-most one and goes no further; the app's own Escape handling (going back)
+// asks here first.
 
 export interface EntradaDialogo {
   /** Takes the dialog off the stack. */
@@ -34,7 +35,7 @@ export function empilharDialogo(fechar: () => void): EntradaDialogo {
   };
 }
 
-/** Whether any dialog is open (Escape then belongs to it). */
+/** Whether any dialog, menu or popover is open (Escape then belongs to it). */
 export function dialogoAberto(): boolean {
   return pilha.length > 0;
 }

@@ -2,6 +2,7 @@ import { Bell } from 'lucide-preact';
 import { useEffect, useRef, useState } from 'preact/hooks';
 import { tempoRelativo } from '../../kit/formato';
 import { Icone } from '../../kit/Icone';
+import { useMenuFlutuante } from '../../kit/menu';
 import { useTemporizador } from '../../kit/tempo';
 import { CHAVE_AVISOS } from '../armazenamento';
 import type { Navegar } from '../tipos';
@@ -38,14 +39,7 @@ export function Sino({ navegar }: { navegar: Navegar }) {
   const tempo = useTemporizador();
   const novos = avisos.filter((a) => !a.lido).length;
 
-  useEffect(() => {
-    if (!aberto) return undefined;
-    const fora = (e: MouseEvent) => {
-      if (raiz.current && !raiz.current.contains(e.target as Node)) setAberto(false);
-    };
-    document.addEventListener('mousedown', fora);
-    return () => document.removeEventListener('mousedown', fora);
-  }, [aberto]);
+  useMenuFlutuante(aberto, () => setAberto(false), raiz);
 
   const alternar = () => {
     if (!aberto) tempo.agendar(marcarTodosLidos, ATRASO_LIDOS_MS);
