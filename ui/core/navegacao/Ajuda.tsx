@@ -30,9 +30,9 @@ function CaixaAjuda({ fechar }: { fechar: () => void }) {
   const [aberta, setAberta] = useState<string | null>(null);
   const perguntas = filtrarAjuda(consulta);
   return (
-    <Dialogo titulo="Ajuda" aoFechar={fechar} classe="ajuda">
+    <Dialogo titulo="Ajuda" aoFechar={fechar} classe="ajuda" posicao="topo">
       <input
-        class="campo"
+        class="campo ajuda-campo"
         type="search"
         aria-label="O que você quer fazer?"
         placeholder="O que você quer fazer?"

@@ -2,9 +2,9 @@ import {
   ArrowLeft,
   Bot,
   CircleHelp,
+  FoldHorizontal,
   LayoutGrid,
-  Maximize2,
-  Minimize2,
+  MoveHorizontal,
   Search,
   Sparkles,
   UserRound,
@@ -177,7 +177,7 @@ function ChaveLargo() {
       data-guia="tela-larga"
       onClick={() => definirLargo(!ligado)}
     >
-      <Icone icone={ligado ? Minimize2 : Maximize2} />
+      <Icone icone={ligado ? FoldHorizontal : MoveHorizontal} />
     </button>
   );
 }

@@ -40,12 +40,21 @@ function CaixaPaleta({ navegar, fechar }: { navegar: Navegar; fechar: () => void
   const campo = useRef<HTMLInputElement>(null);
   const tempo = useTemporizador();
   const mostradas = useMemo(() => filtrarPaleta(entradas, consulta), [entradas, consulta]);
+  // Last pointer position seen over the list. The list changing under a resting
+  // pointer makes the engine send pointer events at the same position; only a real
+  // movement may take the selection away from the keyboard.
+  const ponteiro = useRef<{ x: number; y: number } | null>(null);
+  const moverPonteiro = (e: MouseEvent, i: number) => {
+    const antes = ponteiro.current;
+    ponteiro.current = { x: e.screenX, y: e.screenY };
+    if (antes && (antes.x !== e.screenX || antes.y !== e.screenY)) setSelecionada(i);
+  };
 
   useEffect(() => {
     tempo.agendar(() => campo.current?.focus(), ATRASO_FOCO_MS);
   }, [tempo]);
 
-  // Keeps the chosen entry in sight while the arrows move it.
+  // Keeps the chosen entry in sight inside the list's own scroll area.
   useEffect(() => {
     document.getElementById(`paleta-${selecionada}`)?.scrollIntoView?.({ block: 'nearest' });
   }, [selecionada, mostradas]);
@@ -102,7 +111,7 @@ function CaixaPaleta({ navegar, fechar }: { navegar: Navegar; fechar: () => void
               role="option"
               aria-selected={i === selecionada}
               class={i === selecionada ? 'paleta-item selecionado' : 'paleta-item'}
-              onMouseEnter={() => setSelecionada(i)}
+              onMouseMove={(ev) => moverPonteiro(ev, i)}
               onClick={() => ir(i)}
             >
               <span class="paleta-rotulo">{e.rotulo}</span>
