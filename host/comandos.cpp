@@ -160,10 +160,14 @@ void despachar(Contexto& ctx, const std::string& comando, const std::string& arg
     } else if (comando == "sair") {
       sair();
       responder(nulo());
+    } else if (comando == "sessao_salva") {
+      // Only whether the vault holds a session; the token itself never leaves.
+      em_segundo_plano(responder, [] { return sucesso(ler_token() ? "true" : "false"); });
     } else if (comando == "config_app") {
       Args o = Args::object();
       o["versao"] = std::string(kVersao);
       o["teste"] = false;
+      o["plataforma"] = std::string(kNomePlataforma);
       responder(sucesso(para_texto(o)));
     } else if (comando == "verificar_atualizacao") {
       em_segundo_plano(responder, [&estado] {

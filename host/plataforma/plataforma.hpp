@@ -19,6 +19,14 @@ struct Tamanho {
 
 inline constexpr std::string_view kSemJanela = "Este comando precisa da janela do app.";
 
+// The operating system as `config_app` reports it; the interface picks the words
+// of its texts that name the system from it.
+#ifdef _WIN32
+inline constexpr std::string_view kNomePlataforma = "windows";
+#else
+inline constexpr std::string_view kNomePlataforma = "linux";
+#endif
+
 class Plataforma {
  public:
   virtual ~Plataforma() = default;

@@ -120,9 +120,9 @@ TEST(Despacho, ComandosSincronosRespondemNaHora) {
     bool ok;
     const char* texto;
   } casos[] = {
-      {"config_app", "", true, R"({"versao":"0.8.53","teste":false})"},
-      {"config_app", "null", true, R"({"versao":"0.8.53","teste":false})"},
-      {"config_app", R"({"extra":1})", true, R"({"versao":"0.8.53","teste":false})"},
+      {"config_app", "", true, R"({"versao":"0.8.53","teste":false,"plataforma":"linux"})"},
+      {"config_app", "null", true, R"({"versao":"0.8.53","teste":false,"plataforma":"linux"})"},
+      {"config_app", R"({"extra":1})", true, R"({"versao":"0.8.53","teste":false,"plataforma":"linux"})"},
       {"entrar_teste", "{}", false, "indisponível"},
       {"cancelar_login", "{}", true, "null"},
       {"definir_tema", R"({"tema":"claro"})", true, "null"},

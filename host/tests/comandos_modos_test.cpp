@@ -99,8 +99,8 @@ TEST(Invocar, UmComandoUmaLinhaDeDesfecho) {
     std::string saida;
     int codigo;
   } casos[] = {
-      {{"config_app"}, "{\"ok\":{\"versao\":\"0.8.53\",\"teste\":false}}\n", 0},
-      {{"config_app", "{}"}, "{\"ok\":{\"versao\":\"0.8.53\",\"teste\":false}}\n", 0},
+      {{"config_app"}, "{\"ok\":{\"versao\":\"0.8.53\",\"teste\":false,\"plataforma\":\"linux\"}}\n", 0},
+      {{"config_app", "{}"}, "{\"ok\":{\"versao\":\"0.8.53\",\"teste\":false,\"plataforma\":\"linux\"}}\n", 0},
       {{"nao_existe"}, "{\"falha\":\"comando desconhecido: nao_existe\"}\n", 1},
       {{"definir_zoom", "{\"fator\":\"x\"}"}, "{\"falha\":\"argumento inválido em definir_zoom: fator\"}\n", 1},
       {{"definir_tema", "{\"tema\":\"claro\"}"}, "{\"falha\":\"Este comando precisa da janela do app.\"}\n", 1},
@@ -264,8 +264,9 @@ TEST_F(ServirTest, InvocarRespondeOkOuFalha) {
     int status;
     const char* resposta;
   } casos[] = {
-      {R"({"comando":"config_app"})", 200, R"({"ok":{"versao":"0.8.53","teste":false}})"},
-      {R"({"comando":"config_app","args":null})", 200, R"({"ok":{"versao":"0.8.53","teste":false}})"},
+      {R"({"comando":"config_app"})", 200, R"({"ok":{"versao":"0.8.53","teste":false,"plataforma":"linux"}})"},
+      {R"({"comando":"config_app","args":null})", 200,
+       R"({"ok":{"versao":"0.8.53","teste":false,"plataforma":"linux"}})"},
       {R"({"comando":"sumiu","args":{}})", 200, R"({"falha":"comando desconhecido: sumiu"})"},
       {R"({"comando":"notificar","args":{"titulo":1}})", 200, R"({"falha":"argumento inválido em notificar: titulo"})"},
       {R"({"comando":"definir_zoom","args":{"fator":1}})", 200,

@@ -3,6 +3,7 @@ import { movimentoReduzido } from '../kit/movimento';
 import { useTemporizador } from '../kit/tempo';
 import { CHAVE_BOAS_VINDAS, gravar } from './armazenamento';
 import { Avatar } from './MenuConta';
+import { usePalavrasPlataforma } from './plataforma';
 import { escolherTema, lerTema, type Tema } from './tema';
 import type { Perfil } from './tipos';
 
@@ -12,11 +13,13 @@ export const DURACAO_VOO_MS = 720;
 export const INICIO_TEMA_MS = 900;
 export const SAIDA_MS = 240;
 
-const TEMAS: { valor: Tema; rotulo: string }[] = [
-  { valor: 'sistema', rotulo: 'Igual ao Windows' },
-  { valor: 'claro', rotulo: 'Claro' },
-  { valor: 'escuro', rotulo: 'Escuro' },
-];
+function temas(igual: string): { valor: Tema; rotulo: string }[] {
+  return [
+    { valor: 'sistema', rotulo: igual },
+    { valor: 'claro', rotulo: 'Claro' },
+    { valor: 'escuro', rotulo: 'Escuro' },
+  ];
+}
 
 interface Props {
   perfil: Perfil;
@@ -33,6 +36,7 @@ export function BoasVindas({ perfil, aoChegar, aoTerminar }: Props) {
   const [voo, setVoo] = useState<string | null>(null);
   const foto = useRef<HTMLDivElement>(null);
   const tempo = useTemporizador();
+  const palavras = usePalavrasPlataforma();
 
   useEffect(() => {
     const reduzido = movimentoReduzido.value;
@@ -98,7 +102,7 @@ export function BoasVindas({ perfil, aoChegar, aoTerminar }: Props) {
         <div class="boas-vindas-tema" data-guia="boas-vindas-tema">
           <h2>Escolha o tema</h2>
           <div class="escolha-tema" role="radiogroup" aria-label="Tema">
-            {TEMAS.map((t) => (
+            {temas(palavras.temaIgual).map((t) => (
               <button
                 key={t.valor}
                 type="button"

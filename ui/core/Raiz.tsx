@@ -21,6 +21,7 @@ import { PilulaZoom } from './PilulaZoom';
 import { geracao, vigente } from './sessao';
 import { lerTema } from './tema';
 import { Iniciando, Offline } from './Telas';
+import { definirPlataforma } from './plataforma';
 import type { ConfigApp, Fase, Navegar, Perfil, Rota } from './tipos';
 import {
   aplicarPasso,
@@ -145,6 +146,7 @@ export function Raiz() {
       .then((c) => {
         if (c && typeof c === 'object') {
           setConfig({ versao: String(c.versao ?? ''), teste: c.teste === true });
+          definirPlataforma(c.plataforma);
         }
       })
       .catch(() => undefined);

@@ -339,6 +339,7 @@ export function comandoHost<T = unknown>(
     | 'entrar'
     | 'entrar_teste'
     | 'cancelar_login'
+    | 'sessao_salva'
     | 'verificar_atualizacao'
     | 'instalar_atualizacao'
     | 'abrir_no_navegador'

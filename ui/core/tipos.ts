@@ -12,6 +12,8 @@ export interface Perfil {
 export interface ConfigApp {
   versao: string;
   teste: boolean;
+  /** The host's operating system: "windows" or "linux" (absent: an older host). */
+  plataforma?: string;
 }
 
 export type Fase = 'iniciando' | 'entrar' | 'offline' | 'dentro';

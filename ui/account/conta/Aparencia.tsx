@@ -1,25 +1,29 @@
 import { useState } from 'preact/hooks';
 import { definirLargo, largo } from '../../core/largo';
+import { usePalavrasPlataforma } from '../../core/plataforma';
 import { escolherTema, lerTema, type Tema } from '../../core/tema';
 import { CampoLinha } from '../../kit/CampoLinha';
 import { Interruptor } from '../../kit/Interruptor';
 import { Secao } from '../../kit/Secao';
 import { Segmentos, type Segmento } from '../../kit/Segmentos';
 
-const TEMAS: readonly Segmento<Tema>[] = [
-  { valor: 'sistema', rotulo: 'Windows' },
-  { valor: 'claro', rotulo: 'Claro' },
-  { valor: 'escuro', rotulo: 'Escuro' },
-];
+function temas(sistema: string): readonly Segmento<Tema>[] {
+  return [
+    { valor: 'sistema', rotulo: sistema },
+    { valor: 'claro', rotulo: 'Claro' },
+    { valor: 'escuro', rotulo: 'Escuro' },
+  ];
+}
 
 /** Theme and wide screen; both persist across runs and sign-outs. */
 export function Aparencia() {
   const [tema, setTema] = useState<Tema>(lerTema);
+  const palavras = usePalavrasPlataforma();
   return (
     <Secao rotulo="Aparência" guia="conta-aparencia">
-      <CampoLinha rotulo="Tema" dica="Claro, escuro ou igual ao Windows." guia="linha-tema">
+      <CampoLinha rotulo="Tema" dica={palavras.dicaTema} guia="linha-tema">
         <Segmentos
-          opcoes={TEMAS}
+          opcoes={temas(palavras.segmentoTema)}
           valor={tema}
           rotulo="Tema"
           guia="escolha-tema"
