@@ -62,9 +62,22 @@ function AcessosSuporte({ id }: { id: string }) {
       <div class="faixa-texto">
         <p class="faixa-titulo">O suporte da Kora acessou seu bot.</p>
         <ul class="aviso-suporte-linhas">
-          {aviso.linhas.map((linha, i) => (
-            <li key={i}>{linha}</li>
-          ))}
+          {aviso.linhas.map((linha, i) => {
+            // The date after the dash never breaks away from it.
+            const corte = linha.lastIndexOf(' — ');
+            return (
+              <li key={i}>
+                {corte < 0 ? (
+                  linha
+                ) : (
+                  <>
+                    {linha.slice(0, corte + 1)}
+                    <span class="sem-quebra">{linha.slice(corte + 1)}</span>
+                  </>
+                )}
+              </li>
+            );
+          })}
         </ul>
         {aviso.mais > 0 ? <p>{`e mais ${aviso.mais} nos últimos 30 dias.`}</p> : null}
       </div>

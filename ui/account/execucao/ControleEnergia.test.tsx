@@ -8,12 +8,14 @@ vi.mock('../../core/ponte', () => ({ invoke: ponte.invoke, listen: () => () => u
 
 import { limpar } from '../../core/cache';
 import type { RegistroAssinatura } from '../../core/navegacao/assinatura';
-import { ControleEnergia, PASSO_ENERGIA_MS } from './ControleEnergia';
+import { ControleEnergia, PASSO_ENERGIA_MS, PERIODO_STATUS_MS } from './ControleEnergia';
 
 const BASE = '/dashboard/assinaturas/sub-1/servidor';
 /** Status answers in order; the last one repeats. */
 let respostas: unknown[] = [];
 let falhaPost: unknown = null;
+/** The answer of a status read held back by the test. */
+let atrasada: Promise<unknown> = Promise.resolve(null);
 
 function bot(mais: Partial<RegistroAssinatura> = {}, botStatus = 'offline'): RegistroAssinatura {
   return {
@@ -60,6 +62,7 @@ beforeEach(() => {
     }
     if (args.caminho === `${BASE}/status`) {
       const r = respostas.length > 1 ? respostas.shift() : respostas[0];
+      if (r === 'atrasada') return atrasada;
       return Promise.resolve(
         r === 'falha' ? { status: 502, corpo: {} } : { status: 200, corpo: { data: r } },
       );
@@ -205,7 +208,7 @@ describe('power control', () => {
     expect(botao(rotulo).disabled).toBe(ligado);
   });
 
-  it('a team member sees nothing and nothing is read', async () => {
+  it('a team member sees only the owner note, no buttons, and nothing is read', async () => {
     const { container } = render(
       <ControleEnergia
         assinatura={bot({ is_owner: false })}
@@ -213,8 +216,53 @@ describe('power control', () => {
       />,
     );
     await passar(0);
-    expect(container.textContent).toBe('');
+    expect(container.textContent).toBe('Só o dono liga e desliga o bot.');
+    expect(screen.queryAllByRole('button')).toEqual([]);
     expect(leiturasStatus()).toBe(0);
+  });
+
+  it('a confirmed stop paints the bot down at once although the list still says online', async () => {
+    respostas = [{ running: true, uptime: 7200 }];
+    // The list is re-read but the service has not caught up yet.
+    const { container } = render(
+      <ControleEnergia assinatura={bot({}, 'online')} recarregar={() => Promise.resolve()} />,
+    );
+    await passar(0);
+    expect(container.querySelector('.energia-luz.energia-ok')).not.toBeNull();
+    fireEvent.click(botao('Desligar'));
+    expect(screen.getByText('Desligar o bot?')).toBeTruthy();
+    expect(botao('Não').disabled).toBe(false);
+    respostas = [{ running: false, uptime: 0 }];
+    fireEvent.click(botao('Desligar mesmo'));
+    await passar(PASSO_ENERGIA_MS);
+    expect(
+      screen.getByText('Bot desligado. Ele não responde no Discord até você ligar de novo.'),
+    ).toBeTruthy();
+    expect(botao('Ligar').disabled).toBe(false);
+    expect(container.querySelector('.energia-luz.energia-ok')).toBeNull();
+    expect(container.querySelector('.energia-luz.energia-alerta')).not.toBeNull();
+  });
+
+  it('a status poll sent before the confirmation cannot undo it when it lands later', async () => {
+    respostas = [{ running: false, uptime: 0 }];
+    render(<ControleEnergia assinatura={bot()} recarregar={() => Promise.resolve()} />);
+    await passar(0);
+    // Click just before the 30 s poll, which then stays unanswered for a while.
+    await passar(PERIODO_STATUS_MS - 1000);
+    let soltarPoll: (v: unknown) => void = () => undefined;
+    const poll = new Promise((ok) => {
+      soltarPoll = ok;
+    });
+    respostas = ['atrasada', { running: true, uptime: 4 }];
+    atrasada = poll;
+    fireEvent.click(botao('Ligar'));
+    await passar(PASSO_ENERGIA_MS);
+    // The status re-read joins that poll; it answers with the record from before.
+    soltarPoll({ status: 200, corpo: { data: { running: false, uptime: 0 } } });
+    await passar(0);
+    expect(screen.getByText('Bot ligado.')).toBeTruthy();
+    expect(botao('Subindo…').disabled).toBe(true);
+    expect(screen.queryByRole('button', { name: 'Ligar' })).toBeNull();
   });
 
   it('leaving the bot stops the wait', async () => {

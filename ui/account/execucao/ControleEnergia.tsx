@@ -3,7 +3,7 @@ import { useAcao } from '../../kit/acao';
 import { LinhaStatus } from '../../kit/LinhaStatus';
 import { useTemporizador } from '../../kit/tempo';
 import { api } from '../../core/api';
-import { useDados } from '../../core/cache';
+import { guardar, obter, useDados } from '../../core/cache';
 import { chaves } from '../../core/chaves';
 import { ehDono, type RegistroAssinatura } from '../../core/navegacao/assinatura';
 import { geracao, vigente } from '../../core/sessao';
@@ -39,9 +39,20 @@ interface Props {
   recarregar: () => Promise<void>;
 }
 
-/** Power control at the top of the bot side bar; nothing at all for team members. */
+export const TEXTO_SO_DONO_ENERGIA = 'Só o dono liga e desliga o bot.';
+
+/**
+ * Power control at the top of the bot side bar. A team member gets a short note in
+ * its place (and no status read), so the empty spot does not look like a fault.
+ */
 export function ControleEnergia({ assinatura, recarregar }: Props) {
-  if (!ehDono(assinatura)) return null;
+  if (!ehDono(assinatura)) {
+    return (
+      <p class="energia-nota energia-equipe" data-guia="energia-equipe">
+        {TEXTO_SO_DONO_ENERGIA}
+      </p>
+    );
+  }
   return <Energia assinatura={assinatura} recarregar={recarregar} />;
 }
 
@@ -57,11 +68,15 @@ function Energia({ assinatura, recarregar }: Props) {
   const [emCurso, setEmCurso] = useState<AcaoEnergia | null>(null);
   const [esperando, setEsperando] = useState<string | null>(null);
   const [perguntando, setPerguntando] = useState(false);
+  // A stop the status just confirmed: the subscription list may still say online
+  // for a while, and it must not paint the bot as up beside "Bot desligado.".
+  const [parado, setParado] = useState(false);
   const recarregarAtual = useRef(recarregar);
   recarregarAtual.current = recarregar;
 
   const status = lerStatus(dados);
-  const botStatus = assinatura.guild?.bot_status;
+  const paradoAgora = parado && status !== null && !status.running;
+  const botStatus = paradoAgora ? 'offline' : assinatura.guild?.bot_status;
   const fase = faseDeExecucao(botStatus, status);
   const ligado = status ? status.running : botStatus === 'online';
   const ocupado = emCurso !== null;
@@ -79,21 +94,34 @@ function Energia({ assinatura, recarregar }: Props) {
         }, PASSO_ENERGIA_MS);
       });
     setPerguntando(false);
+    setParado(false);
     setEmCurso(qual);
     void acao
       .rodar(async () => {
         try {
           await api<unknown>('POST', caminhoServidor(id, qual));
           setEsperando(textos.esperando);
-          let confirmado = false;
-          for (let i = 0; i < CHECAGENS_ENERGIA && !confirmado; i += 1) {
+          const chave = chaves.servidor(id);
+          let confirmado: unknown = null;
+          for (let i = 0; i < CHECAGENS_ENERGIA && confirmado === null; i += 1) {
             await pausa();
-            const lido = lerStatus(await lerStatusServidor(id));
+            const bruto = await lerStatusServidor(id);
             if (!vigente(g)) return new Promise<never>(() => undefined);
-            confirmado = acaoConcluida(qual, lido);
+            if (acaoConcluida(qual, lerStatus(bruto))) {
+              // The button, its light and the note follow this record at once,
+              // not the status poll or the list read that come later.
+              confirmado = bruto;
+              guardar(chave, bruto);
+              if (qual === 'parar') setParado(true);
+            }
           }
           await Promise.all([recarregarStatus(), recarregarAtual.current()]);
-          if (!confirmado) throw new Error(textos.naoConfirmado);
+          // A poll that left before the confirmation may land after it: an older
+          // record must not undo what the action just saw.
+          if (confirmado !== null && vigente(g) && !acaoConcluida(qual, lerStatus(obter(chave)))) {
+            guardar(chave, confirmado);
+          }
+          if (confirmado === null) throw new Error(textos.naoConfirmado);
         } finally {
           setEsperando(null);
         }
@@ -135,18 +163,23 @@ function Energia({ assinatura, recarregar }: Props) {
         </button>
         {perguntando ? (
           <>
+            <p class="energia-pergunta" id={`energia-pergunta-${id}`}>
+              Desligar o bot?
+            </p>
             <button
               type="button"
               class="botao botao-perigo energia-pequeno"
               disabled={ocupado}
               data-guia="energia-desligar-mesmo"
+              aria-describedby={`energia-pergunta-${id}`}
               onClick={() => rodar('parar')}
             >
               Desligar mesmo
             </button>
             <button
               type="button"
-              class="botao energia-pequeno"
+              class="botao energia-pequeno energia-nao"
+              data-guia="energia-nao"
               onClick={() => setPerguntando(false)}
             >
               Não

@@ -6,7 +6,7 @@ const ponte = vi.hoisted(() => ({
 }));
 vi.mock('../../core/ponte', () => ({ invoke: ponte.invoke, listen: () => () => undefined }));
 
-import { RelatarProblema, textoDaPagina } from './RelatarProblema';
+import { paginaMostrada, RelatarProblema, textoDaPagina } from './RelatarProblema';
 
 let resposta: unknown = { status: 200, corpo: { data: { ok: true } } };
 let versao: Promise<unknown> = Promise.resolve({ versao: '0.8.53' });
@@ -43,6 +43,18 @@ describe('page text of the report', () => {
     [null, null, 'pedidos'],
   ])('%s + %s → %s', (secao, pagina, texto) => {
     expect(textoDaPagina(secao, pagina, 'pedidos')).toBe(texto);
+  });
+});
+
+describe('page name shown in the dialog', () => {
+  it.each<[string, string]>([
+    ['Início › Início', 'Início'],
+    ['Pagamento › Pagamento', 'Pagamento'],
+    ['Vendas › Pedidos', 'Vendas › Pedidos'],
+    ['Pedidos', 'Pedidos'],
+    ['A › A › A', 'A › A › A'],
+  ])('%s → %s', (pagina, mostrada) => {
+    expect(paginaMostrada(pagina)).toBe(mostrada);
   });
 });
 

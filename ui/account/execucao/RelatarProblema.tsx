@@ -24,6 +24,15 @@ export function textoDaPagina(
   return partes.length > 0 ? partes.join(' › ') : id;
 }
 
+/**
+ * The page as the dialog shows it: a one-page section carries the page's own name
+ * ("Início › Início"), which reads once. The text sent keeps both parts.
+ */
+export function paginaMostrada(pagina: string): string {
+  const [secao, nome, ...resto] = pagina.split(' › ');
+  return resto.length === 0 && nome !== undefined && secao === nome ? nome : pagina;
+}
+
 /** Characters, not UTF-16 units, so an emoji is never cut in half. */
 function cortar(texto: string, maximo: number): string {
   return Array.from(texto).slice(0, maximo).join('');
@@ -121,7 +130,7 @@ export function DialogoRelato({ assinatura, pagina, aoFechar }: PropsDialogo) {
       ) : (
         <>
           <p>
-            {`Vai direto pra equipe da Kora, com a tela em que você está (${pagina}) e a versão do app.`}
+            {`Vai direto pra equipe da Kora, com a tela em que você está (${paginaMostrada(pagina)}) e a versão do app.`}
           </p>
           <textarea
             class="campo relato-texto"

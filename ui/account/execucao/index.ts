@@ -8,6 +8,7 @@ export {
   FRESCO_STATUS_MS,
   PASSO_ENERGIA_MS,
   PERIODO_STATUS_MS,
+  TEXTO_SO_DONO_ENERGIA,
 } from './ControleEnergia';
 export {
   DialogoRelato,

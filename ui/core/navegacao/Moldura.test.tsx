@@ -138,6 +138,7 @@ describe('bot frame', () => {
     expect(
       screen.queryByRole('button', { name: /^(Ligar|Ligado|Reiniciar|Desligar)$/ }),
     ).toBeNull();
+    expect(screen.getByText('Só o dono liga e desliga o bot.')).toBeTruthy();
 
     const verificacao = screen.getByRole('button', { name: /^Verificação/ });
     await waitFor(() => expect(verificacao.textContent).toContain('!'));
@@ -157,7 +158,8 @@ describe('bot frame', () => {
     expect(rodape.map((b) => b.textContent)).toEqual(['Relatar um problema', 'Comprar outro bot']);
     fireEvent.click(screen.getByRole('button', { name: 'Relatar um problema' }));
     const dialogo = await screen.findByRole('dialog', { name: 'Relatar um problema' });
-    expect(dialogo.textContent).toContain('com a tela em que você está (Início › Início)');
+    // A one-page section reads once; the text sent keeps "Início › Início".
+    expect(dialogo.textContent).toContain('com a tela em que você está (Início) e a versão');
   });
 
   it('a bot that left the account', async () => {
