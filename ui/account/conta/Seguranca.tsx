@@ -1,10 +1,11 @@
-import { useState } from 'preact/hooks';
+import { useEffect, useRef, useState } from 'preact/hooks';
 import { api, comandoHost } from '../../core/api';
 import { useAcao } from '../../kit/acao';
 import { CampoLinha } from '../../kit/CampoLinha';
 import { LinhaStatus } from '../../kit/LinhaStatus';
 import { Secao } from '../../kit/Secao';
 import { DialogoNovidades } from './Novidades';
+import { usePalavrasPlataforma } from '../../core/plataforma';
 import { useVersaoApp } from '../../core/versaoApp';
 
 interface Props {
@@ -27,6 +28,12 @@ export function Seguranca({ sair }: Props) {
   const [confirmando, setConfirmando] = useState(false);
   const [novidades, setNovidades] = useState(false);
   const versao = useVersaoApp();
+  const cancelar = useRef<HTMLButtonElement>(null);
+  // The armed pair replaces the button that had the focus: the safe one takes it.
+  useEffect(() => {
+    if (confirmando) cancelar.current?.focus();
+  }, [confirmando]);
+  const palavras = usePalavrasPlataforma();
 
   const sairDeTodos = async () => {
     const ok = await sessoes.rodar(() => api('POST', '/auth/logout'));
@@ -41,10 +48,7 @@ export function Seguranca({ sair }: Props) {
   return (
     <div class="conta-seguranca" data-guia="conta-seguranca">
       <Secao rotulo="Sessões" guia="secao-sessoes">
-        <CampoLinha
-          rotulo="Sair deste computador"
-          dica="Apaga a chave guardada no cofre do Windows. O site continua logado."
-        >
+        <CampoLinha rotulo="Sair deste computador" dica={palavras.dicaSairDeste}>
           <button type="button" class="botao" data-guia="sair-deste" onClick={sair}>
             Sair
           </button>
@@ -53,30 +57,62 @@ export function Seguranca({ sair }: Props) {
           rotulo="Sair de todos os aparelhos"
           dica="Derruba o login no site, neste app e em qualquer outro PC. Use se achar que alguém entrou na sua conta."
         >
-          {confirmando ? (
-            <button
-              type="button"
-              class="botao botao-perigo"
-              data-guia="confirmar-sair-todos"
-              disabled={sessoes.ocupado}
-              onClick={() => void sairDeTodos()}
-            >
-              Confirmar
-            </button>
-          ) : (
-            <button
-              type="button"
-              class="botao"
-              data-guia="sair-de-todos"
-              disabled={sessoes.ocupado}
-              onClick={() => setConfirmando(true)}
-            >
-              Sair de todos
-            </button>
-          )}
+          <div
+            class="conta-sair-todos"
+            onKeyDown={(e) => {
+              // Escape takes the armed confirmation back, and nothing else.
+              if (e.key === 'Escape' && confirmando && !sessoes.ocupado) {
+                e.preventDefault();
+                e.stopPropagation();
+                setConfirmando(false);
+              }
+            }}
+          >
+            {/* The outcome (a cancelled code, say) stands beside the button it answers. */}
+            <LinhaStatus
+              erro={sessoes.erro}
+              sucesso={sessoes.sucesso}
+              classe="conta-status-linha"
+            />
+            {confirmando ? (
+              <>
+                <button
+                  ref={cancelar}
+                  type="button"
+                  class="botao"
+                  data-guia="cancelar-sair-todos"
+                  disabled={sessoes.ocupado}
+                  onClick={() => setConfirmando(false)}
+                >
+                  Cancelar
+                </button>
+                <button
+                  type="button"
+                  class="botao botao-perigo"
+                  data-guia="confirmar-sair-todos"
+                  disabled={sessoes.ocupado}
+                  onClick={() => void sairDeTodos()}
+                >
+                  Confirmar
+                </button>
+              </>
+            ) : (
+              <button
+                type="button"
+                class="botao"
+                data-guia="sair-de-todos"
+                disabled={sessoes.ocupado}
+                onClick={() => {
+                  sessoes.limpar();
+                  setConfirmando(true);
+                }}
+              >
+                Sair de todos
+              </button>
+            )}
+          </div>
         </CampoLinha>
       </Secao>
-      <LinhaStatus erro={sessoes.erro} sucesso={sessoes.sucesso} classe="conta-status" />
       <Secao rotulo="Sobre" guia="secao-sobre">
         <CampoLinha rotulo="Versão do app">
           <span class="conta-versao selecionavel" data-guia="versao-app">
