@@ -16,6 +16,7 @@ export * from './Interruptor';
 export * from './ListaVersoes';
 export * from './LinhaStatus';
 export * from './Logo';
+export * from './Pilula';
 export * from './movimento';
 export { dialogoAberto } from './pilha';
 export * from './Secao';
