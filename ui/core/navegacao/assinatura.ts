@@ -35,7 +35,8 @@ export interface RegistroAssinatura {
     created_at?: string | null;
     /** Next due date. */
     proximo_faturamento?: string | null;
-    periodicidade?: Periodicidade | string | null;
+    /** `mensal` or `anual` (`Periodicidade`); kept open to what the service sends. */
+    periodicidade?: string | null;
     /** Monthly price in reais. */
     valor_mensal?: number | null;
     [membro: string]: unknown;
