@@ -21,3 +21,4 @@ export { escolherTema, lerTema, type Tema } from './tema';
 export * from './tipos';
 export { consulta, invalidarConsulta, lerConsulta, useConsulta, type Consulta } from './consulta';
 export { useBotAtual, type BotAtual } from './navegacao/contextoBot';
+export * from './navegacao/assinatura';

@@ -17,6 +17,7 @@ export * from './ListaVersoes';
 export * from './LinhaStatus';
 export * from './Logo';
 export * from './menu';
+export * from './Pilula';
 export * from './movimento';
 export { dialogoAberto } from './pilha';
 export * from './Secao';

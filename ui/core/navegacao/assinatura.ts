@@ -9,19 +9,53 @@ export interface Guild {
   bot_status?: string | null;
   guild_id?: string | null;
   guild_name?: string | null;
+  /** State of the bot's hosting process; `running` while up but not yet on Discord. */
+  square_last_status?: string | null;
+  membros_total?: number | null;
+  [membro: string]: unknown;
+}
+
+/** Periodicity of a plan: `mensal` or `anual`. */
+export type Periodicidade = 'mensal' | 'anual';
+
+/** AI message allowance of the bot's plan. */
+export interface MensagensIa {
+  /** `acabando` (running low), `esgotada` (used up), other. */
+  estado?: string | null;
+  /** What happens when used up; `chaves` = the owner's own AI keys take over. */
+  quando_acabar?: string | null;
   [membro: string]: unknown;
 }
 
 export interface RegistroAssinatura {
-  assinatura: { id: string; status?: string; [membro: string]: unknown };
+  assinatura: {
+    id: string;
+    /** `pendente` (PIX not paid yet), `ativa`, `inadimplente` (overdue); anything else is expired. */
+    status?: string;
+    created_at?: string | null;
+    /** Next due date. */
+    proximo_faturamento?: string | null;
+    /** `mensal` or `anual` (`Periodicidade`); kept open to what the service sends. */
+    periodicidade?: string | null;
+    /** Monthly price in reais. */
+    valor_mensal?: number | null;
+    [membro: string]: unknown;
+  };
   bot?: {
     nome_bot?: string | null;
     avatar_data?: string | null;
-    features?: { sistemas?: unknown; [membro: string]: unknown } | null;
+    features?: { sistemas?: unknown; adicionais?: unknown; [membro: string]: unknown } | null;
+    /** The AI assistant is on unless this is explicitly false. */
+    ia_enabled?: boolean | null;
+    /** AI plan slug; `ia-incluido` when absent. */
+    motor_ia?: string | null;
     [membro: string]: unknown;
   } | null;
   guild?: Guild | null;
+  ia_mensagens?: MensagensIa | null;
   is_owner?: boolean;
+  /** The service's staff opened a customer's bot. */
+  suporte?: boolean;
   [membro: string]: unknown;
 }
 

@@ -1,0 +1,3 @@
+// The bots list the shell mounts on the "dozi" route, and the bot picture.
+export { TelaBots, AvatarBot } from './Bots';
+export { abrirDireto, subtituloBots } from './bots';

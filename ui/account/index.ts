@@ -1,0 +1,35 @@
+// What the shell and other subsystems use from the account area: the screens the
+// route table mounts, and the payment pieces the bot overview, the bot profile and
+// the AI plans reuse.
+export { TelaInicio } from './inicio';
+export { TelaBots, AvatarBot } from './bots';
+export { TelaCatalogo, type RegistrarVoltar } from './catalogo';
+export {
+  Checkout,
+  FormaPagamento,
+  OpcaoTile,
+  PassoPix,
+  useVigiaPagamento,
+  ChaveIdempotencia,
+  useChaveIdempotencia,
+  cabecalhoIdempotencia,
+  CABECALHO_IDEMPOTENCIA,
+  lerPedido,
+  DialogoRenovacao,
+  DialogoAdicional,
+  type LinhaPedido,
+  type Pedido,
+  type PropsCheckout,
+  type Resumo,
+  type SecaoOpcoes,
+  type StatusPedido,
+  type TextosPago,
+} from './cobranca';
+export {
+  consultaAssinaturas,
+  palavrasStatus,
+  listarAssinaturas,
+  precisaDeVoce,
+  iaAcabando,
+  seloPrazo,
+} from './assinaturas';

@@ -1,0 +1,2 @@
+// The home screen the shell mounts on the "abertura" route.
+export { TelaInicio } from './Inicio';
