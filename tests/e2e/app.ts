@@ -198,9 +198,10 @@ async function pararConjunto(c: Conjunto): Promise<void> {
  * context per test. After each test its clean-ups run (contexts close first), then
  * everything a test may have changed goes back: the emulator through its control
  * port, the vault, a sign-in the host may still be waiting for, the fake browser's
- * log. So tests stay independent while the file pays for one start-up.
+ * log. So tests stay independent while the file pays for one start-up. A file whose
+ * tests all need processes of their own passes `compartilhar: false`.
  */
-export function prepararArquivo(): Arquivo {
+export function prepararArquivo(opcoes: { compartilhar?: boolean } = {}): Arquivo {
   const motivo = motivoParaPular();
   if (motivo) console.warn(`ponta a ponta pulada: ${motivo}`);
   let compartilhado: Conjunto | null = null;
@@ -210,7 +211,7 @@ export function prepararArquivo(): Arquivo {
   };
 
   beforeAll(async () => {
-    if (motivo) return;
+    if (motivo || opcoes.compartilhar === false) return;
     apagarToken();
     compartilhado = await iniciarConjunto();
   });
