@@ -43,10 +43,6 @@ CREATE TABLE IF NOT EXISTS avisos_ia (id TEXT PRIMARY KEY, conta TEXT NOT NULL, 
 CREATE TABLE IF NOT EXISTS checkouts (order_id TEXT PRIMARY KEY, conta TEXT NOT NULL, corpo TEXT NOT NULL);
 )SQL";
 
-const char* const kTabelas[] = {"contas",        "tokens",       "codigos_login", "assinaturas", "membros",
-                                "documentos",    "pedidos",      "carrinhos",     "comandos",    "stepup_desafios",
-                                "stepup_tokens", "idempotencia", "avisos_ia",     "checkouts"};
-
 // Members whose values are secrets: the request log shows that they were sent, never what.
 bool campo_secreto(const std::string& nome) {
   static const char* const nomes[] = {"codigo",  "verificador",   "cookie",      "bot_token",         "chave",
@@ -107,18 +103,26 @@ Emulador::~Emulador() { parar(); }
 
 void Emulador::criar_tabelas() { banco.script(kEsquema); }
 
-void Emulador::reiniciar(const std::string& semente) {
+void Emulador::reiniciar(Semente semente) {
   banco.transacao([&] {
-    for (const auto* t : kTabelas) banco.executar(std::string("DELETE FROM ") + t);
+    // Every table the schema has, so a table added later is emptied too; the
+    // AUTOINCREMENT counters restart with them (command ids begin at cmd-1 again).
+    const auto tabelas = banco.consultar("SELECT name FROM sqlite_master WHERE type = 'table'");
+    for (const auto& t : tabelas) {
+      const auto nome = t["name"].get<std::string>();
+      if (nome.rfind("sqlite_", 0) == 0 && nome != "sqlite_sequence") continue;
+      banco.executar("DELETE FROM \"" + nome + "\"");
+    }
     semear(*this, semente);
   });
-  fila.limpar_modos();
+  fila.redefinir(opcoes_.atraso_bot_ms);
+  stepup.esquecer();
   std::lock_guard t(controle.trava);
-  controle.forcadas.clear();
-  controle.guardadas.clear();
-  controle.requisicoes.clear();
-  controle.stepup_dispensar = false;
+  static_cast<ValoresControle&>(controle) = ValoresControle{};
+  controle.login_automatico = opcoes_.login_automatico;
 }
+
+void Emulador::redefinir() { reiniciar(opcoes_.semente); }
 
 std::optional<std::string> Emulador::conta_do_pedido(const httplib::Request& req) {
   const auto auth = req.get_header_value("Authorization");
@@ -313,15 +317,7 @@ void Emulador::configurar_api() {
     }
     return httplib::Server::HandlerResponse::Handled;
   }));
-  rotas_auth(api_, *this);
-  rotas_stepup(api_, *this);
-  rotas_assinaturas(api_, *this);
-  rotas_kd(api_, *this);
-  rotas_kora_store(api_, *this);
-  rotas_ia(api_, *this);
-  rotas_catalogo(api_, *this);
-  rotas_site(api_, *this);
-  rotas_documentos(api_, *this);
+  registrar_areas(api_, *this);
 }
 
 void Emulador::configurar_controle() {

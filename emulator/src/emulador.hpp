@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "areas.hpp"
 #include "banco.hpp"
 #include "documentos.hpp"
 #include "fila.hpp"
@@ -26,7 +27,7 @@ struct Opcoes {
   int porta = 0;
   int porta_controle = 0;
   std::string dados;  // empty: in-memory store
-  std::string semente = "demo";
+  Semente semente = Semente::demo;
   bool login_automatico = false;
   int atraso_bot_ms = 800;
 };
@@ -56,9 +57,9 @@ struct Pacote {
   std::string tipo = "application/octet-stream";
 };
 
-// Runtime state that lives outside the store (control switches, request log).
-struct Controle {
-  std::mutex trava;
+// Runtime state that lives outside the store (control switches, request log). Every
+// member has its start-up value here, so a reset is one assignment of a fresh copy.
+struct ValoresControle {
   std::vector<Forcada> forcadas;
   std::vector<Guardada> guardadas;
   std::vector<json> requisicoes;
@@ -73,6 +74,10 @@ struct Controle {
   std::string ia_erro_code = "IA_INDISPONIVEL";
   std::string ia_erro_message = "A IA está indisponível no momento.";
   int ia_atraso_ms = 150;
+};
+
+struct Controle : ValoresControle {
+  std::mutex trava;
 };
 
 class Emulador {
@@ -90,8 +95,12 @@ class Emulador {
   int porta_controle() const { return porta_controle_; }
   const Opcoes& opcoes() const { return opcoes_; }
 
-  // Drops every record and seeds again ("demo" or "vazia").
-  void reiniciar(const std::string& semente);
+  // Back to the state of a fresh emulator with the same options, seeded with `semente`:
+  // every table emptied and seeded again, and every control switch, forced reply,
+  // guard, bot mode and delay, logged request, step-up code, manifest and package dropped.
+  void reiniciar(Semente semente);
+  // Same, with the seed the emulator started with.
+  void redefinir();
 
   // Account of the bearer token, if it is a live one.
   std::optional<std::string> conta_do_pedido(const httplib::Request& req);
@@ -125,20 +134,10 @@ class Emulador {
   std::atomic<bool> parado_{false};
 };
 
-// Route registration, one per area.
-void rotas_auth(httplib::Server& srv, Emulador& em);
-void rotas_stepup(httplib::Server& srv, Emulador& em);
-void rotas_assinaturas(httplib::Server& srv, Emulador& em);
-void rotas_kd(httplib::Server& srv, Emulador& em);
-void rotas_kora_store(httplib::Server& srv, Emulador& em);
-void rotas_ia(httplib::Server& srv, Emulador& em);
-void rotas_catalogo(httplib::Server& srv, Emulador& em);
-void rotas_site(httplib::Server& srv, Emulador& em);
-void rotas_documentos(httplib::Server& srv, Emulador& em);
-// The record a stored-record route answers before anything was written.
-json documento_padrao(const std::string& chave);
+// Registers every area's routes (see areas.hpp) and the control port's.
+void registrar_areas(httplib::Server& srv, Emulador& em);
 void rotas_controle(httplib::Server& srv, Emulador& em);
-void semear(Emulador& em, const std::string& semente);
+void semear(Emulador& em, Semente semente);
 void instalar_bot(Emulador& em);
 
 }  // namespace emu

@@ -47,9 +47,11 @@ void Fila::definir_atraso(int atraso_ms, int atraso_lento_ms) {
   if (atraso_lento_ms >= 0) atraso_lento_ms_ = atraso_lento_ms;
 }
 
-void Fila::limpar_modos() {
+void Fila::redefinir(int atraso_ms) {
   std::lock_guard t(trava_);
   modos_.clear();
+  atraso_ms_ = atraso_ms;
+  atraso_lento_ms_ = kAtrasoLentoPadraoMs;
 }
 
 void Fila::definir_efeito(Efeito efeito) {
@@ -112,6 +114,9 @@ void Fila::laco() {
 }
 
 void Fila::trabalhar() {
+  // One pass holds the store: a reset cannot slip in between reading a pending
+  // command and settling it (ids restart after a reset).
+  std::lock_guard banco(banco_.trava());
   auto pendentes = banco_.consultar("SELECT * FROM comandos WHERE status = 'pendente' ORDER BY seq");
   const auto agora = agora_ms();
   for (const auto& l : pendentes) {

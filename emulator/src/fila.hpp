@@ -35,7 +35,8 @@ class Fila {
 
   void definir_modo(const std::string& assinatura, Modo modo);
   void definir_atraso(int atraso_ms, int atraso_lento_ms);
-  void limpar_modos();
+  // Start-up state: every bot online, the given delay, the default slow delay.
+  void redefinir(int atraso_ms);
   void definir_efeito(Efeito efeito);
   static bool modo_de_texto(const std::string& texto, Modo& modo);
 
@@ -49,7 +50,8 @@ class Fila {
   std::condition_variable cv_;
   std::map<std::string, Modo> modos_;
   int atraso_ms_;
-  int atraso_lento_ms_ = 15000;
+  static constexpr int kAtrasoLentoPadraoMs = 15000;
+  int atraso_lento_ms_ = kAtrasoLentoPadraoMs;
   Efeito efeito_;
   std::atomic<bool> rodando_{false};
   std::thread thread_;

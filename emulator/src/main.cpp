@@ -61,8 +61,9 @@ int main(int argc, char** argv) {
     } else if (a == "--memoria") {
       memoria = true;
     } else if (a == "--semente") {
-      o.semente = valor();
-      if (o.semente != "demo" && o.semente != "vazia") return std::cerr << "semente: demo ou vazia\n", 2;
+      const auto semente = emu::semente_de(valor());
+      if (!semente) return std::cerr << "semente: demo ou vazia\n", 2;
+      o.semente = *semente;
     } else if (a == "--login-automatico") {
       o.login_automatico = true;
     } else if (a == "--atraso-bot") {

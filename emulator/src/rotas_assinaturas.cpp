@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "areas.hpp"
 #include "emulador.hpp"
 #include "pix.hpp"
 #include "resposta.hpp"
@@ -11,9 +12,7 @@ namespace emu {
 
 namespace {
 
-const char* const kBase = R"(/dashboard/assinaturas/([^/]+))";
-
-std::string rota(const std::string& resto) { return std::string(kBase) + resto; }
+std::string rota(const std::string& resto) { return padrao_de_rota(Escopo::assinatura, resto); }
 
 bool carrinho_ativo(const std::string& status) {
   return status == "aberto" || status == "assumido" || status == "aguardando_pagamento" ||
@@ -111,6 +110,8 @@ json metricas_vendas(Emulador& em, const std::string& a, int dias) {
   return {{"total_periodo", total}, {"eventos_periodo", eventos}, {"serie", serie}, {"dias", dias}};
 }
 
+namespace {
+
 void rotas_assinaturas(httplib::Server& srv, Emulador& em) {
   srv.Get("/dashboard/assinaturas", [&em](const httplib::Request& req, httplib::Response& res) {
     const auto conta = em.conta_exigida(req);
@@ -171,18 +172,21 @@ void rotas_assinaturas(httplib::Server& srv, Emulador& em) {
     responder(res, {{"ok", true}, {"instalada", mais_nova}});
   });
 
-  // Runtime settings: versioned by config_version.
-  srv.Get(rota("/runtime-settings"), [&em](const httplib::Request& req, httplib::Response& res) {
-    responder(res, em.documentos.ler(req.matches[1], "runtime-settings", json::object(), "config_version"));
-  });
+  // Runtime settings (versioned by config_version): the write names its members one by one.
   srv.Patch(rota("/runtime-settings"), [&em](const httplib::Request& req, httplib::Response& res) {
     auto corpo = ler_objeto(req, res);
     if (!corpo) return;
     const std::string a = req.matches[1];
     std::lock_guard trava(em.banco.trava());
     auto atual = em.documentos.ler(a, "runtime-settings", json::object(), "config_version");
-    if (corpo->contains("config_version") && (*corpo)["config_version"] != atual["config_version"])
-      return responder_conflito(res);
+    switch (conferir_versao(*corpo, "config_version", atual["config_version"].get<std::int64_t>())) {
+      case Documentos::Desfecho::conflito:
+        return responder_conflito(res);
+      case Documentos::Desfecho::versao_invalida:
+        return responder_versao_invalida(res);
+      case Documentos::Desfecho::salvo:
+        break;
+    }
     const bool troca_pix = texto_ou(*corpo, "pix_key_action") == "replace";
     if (troca_pix && !em.stepup.exigir(req, res, em.conta_exigida(req), a, "pagamento:destino")) return;
     auto novo = atual;
@@ -205,32 +209,8 @@ void rotas_assinaturas(httplib::Server& srv, Emulador& em) {
       novo["pix"]["key_mascarada"] = !chave.empty();
     }
     novo["config_version"] = atual["config_version"];
-    auto r = em.documentos.gravar(a, "runtime-settings", json::object(), novo, Documentos::Modo::substituir,
-                                  "config_version");
-    if (r.conflito) return responder_conflito(res);
-    responder(res, r.documento);
-  });
-
-  srv.Get(rota("/suporte"), [&em](const httplib::Request& req, httplib::Response& res) {
-    auto d = em.documentos.ler(req.matches[1], "suporte", {{"acessos", json::array()}});
-    d.erase("version");
-    responder(res, d);
-  });
-
-  srv.Get(rota("/oauth"), [&em](const httplib::Request& req, httplib::Response& res) {
-    responder(res, em.documentos.ler(req.matches[1], "oauth",
-                                     {{"enabled", false}, {"membros_ativos", 0}, {"membros_revogados", 0}}));
-  });
-  srv.Put(rota("/oauth"), [&em](const httplib::Request& req, httplib::Response& res) {
-    auto corpo = ler_objeto(req, res);
-    if (!corpo) return;
-    corpo->erase("version");
-    const auto acao = texto_ou(*corpo, "client_secret_action");
-    if (acao == "replace") (*corpo)["client_secret_configurado"] = !texto_ou(*corpo, "client_secret").empty();
-    corpo->erase("client_secret");
-    corpo->erase("client_secret_action");
-    auto r = em.documentos.gravar(req.matches[1], "oauth", json::object(), *corpo, Documentos::Modo::mesclar);
-    responder(res, r.documento);
+    responder_gravacao(res, em.documentos.gravar(a, "runtime-settings", json::object(), novo,
+                                                 Documentos::Modo::substituir, "config_version"));
   });
 
   srv.Get(rota("/metricas"), [&em](const httplib::Request& req, httplib::Response& res) {
@@ -318,5 +298,193 @@ void rotas_assinaturas(httplib::Server& srv, Emulador& em) {
     responder(res, {{"ok", true}});
   });
 }
+
+std::vector<RotaDocumento> documentos_assinaturas() {
+  const json vazio = json::array();
+  const auto sub = Escopo::assinatura;
+  const json canais = json::array({{{"id", "960000000000000001"}, {"nome", "geral"}, {"tipo", "texto"}},
+                                   {{"id", "960000000000000002"}, {"nome", "vendas"}, {"tipo", "texto"}},
+                                   {{"id", "960000000000000003"}, {"nome", "logs"}, {"tipo", "texto"}},
+                                   {{"id", "960000000000000004"}, {"nome", "Pedidos"}, {"tipo", "categoria"}}});
+  const json cargos = json::array(
+      {{{"id", "950000000000000001"}, {"nome", "Verificado"}, {"posicao", 3}, {"managed", false}, {"cor", "#2ecc71"}},
+       {{"id", "950000000000000002"}, {"nome", "Cliente"}, {"posicao", 2}, {"managed", false}, {"cor", "#1298db"}},
+       {{"id", "950000000000000003"}, {"nome", "Equipe"}, {"posicao", 4}, {"managed", false}}});
+  return {
+      {sub, "/runtime-settings", "runtime-settings", json::object(), Escrita::nenhuma, Forma::registro,
+       "config_version"},
+      {sub, "/suporte", "suporte", {{"acessos", vazio}}, Escrita::nenhuma, Forma::sem_versao},
+      {sub, "/canais", "canais", {{"canais", canais}}},
+      {sub, "/cargos", "cargos", {{"cargos", cargos}}},
+      {sub,
+       "/bancos-bloqueados",
+       "bancos-bloqueados",
+       {{"bloqueados", vazio},
+        {"catalogo", json::array({{{"ispb", "18236120"}, {"nome", "Nu Pagamentos"}},
+                                  {{"ispb", "00000000"}, {"nome", "Banco do Brasil"}}})}},
+       Escrita::put},
+      {sub, "/comandos", "comandos-barra", {{"grupos", vazio}, {"desativados", vazio}}, Escrita::put},
+      {sub, "/confianca", "confianca", {{"persons", vazio}}},
+      {sub, "/moderadores", "moderadores", {{"persons", vazio}}},
+      {sub, "/mensagens-livres", "mensagens-livres", {{"mensagens", vazio}}},
+      {sub, "/termos-ticket", "termos-ticket", {{"ativo", false}, {"mensagem", nullptr}, {"texto", ""}}, Escrita::put},
+      {sub,
+       "/bot/versoes",
+       "versoes",
+       // Newest first; a bot stays on the newest until the seed or a test stores another state.
+       {{"versoes",
+         json::array({{{"versao", "3.2.0"},
+                       {"data", "2026-11-20"},
+                       {"titulo", "Carrinho mais rápido"},
+                       {"novidades", json::array({"Carrinho abre mais rápido.", "Cupom aparece no resumo do pedido."})},
+                       {"instalada", true},
+                       {"mais_nova", true}},
+                      {{"versao", "3.1.0"},
+                       {"data", "2026-10-02"},
+                       {"titulo", "Cupons por produto"},
+                       {"novidades", json::array({"Cupom pode valer só pra alguns produtos."})},
+                       {"instalada", false},
+                       {"mais_nova", false}},
+                      {{"versao", "3.0.0"},
+                       {"data", "2026-08-15"},
+                       {"titulo", "Painéis novos"},
+                       {"novidades", json::array({"Painéis com botões e menus.", "Logs de pedidos por canal."})},
+                       {"instalada", false},
+                       {"mais_nova", false}}})},
+        {"mais_nova", "3.2.0"},
+        {"instalada", "3.2.0"},
+        {"atualizado", true},
+        {"correcoes_novas", false},
+        {"provisionado", true},
+        {"pode_atualizar", true}}},
+      {sub,
+       "/convite",
+       "convite",
+       {{"invite_url", "https://discord.com/oauth2/authorize?client_id=1180000000000000101&scope=bot"}}},
+      {sub, "/paineis", "paineis", {{"itens", vazio}}, Escrita::nenhuma, Forma::lista},
+      {sub, "/emojis", "emojis", {{"itens", vazio}}, Escrita::nenhuma, Forma::lista},
+      {sub, "/automacoes", "automacoes", {{"itens", vazio}}, Escrita::nenhuma, Forma::lista},
+  };
+}
+
+json assinatura(const std::string& id, const std::string& status, const std::string& nome,
+                const std::vector<std::string>& sistemas, double valor, json guild, bool ia = true) {
+  return {{"assinatura",
+           {{"id", id},
+            {"status", status},
+            {"created_at", agora_iso(-86400 * 90)},
+            {"proximo_faturamento", status == "pendente" ? json(nullptr) : json(agora_iso(86400 * 12))},
+            {"periodicidade", "mensal"},
+            {"valor_mensal", valor}}},
+          {"bot",
+           {{"nome_bot", nome},
+            {"descricao", "Bot de " + nome},
+            {"features", {{"sistemas", sistemas}, {"adicionais", json::array()}}},
+            {"avatar_data", nullptr},
+            {"banner_data", nullptr},
+            {"ia_enabled", ia},
+            {"motor_ia", "ia-incluido"}}},
+          {"guild", guild},
+          {"ia_mensagens", {{"estado", "ok"}, {"restantes", 84}, {"limite", 100}, {"quando_acabar", "parar"}}},
+          {"suporte", false}};
+}
+
+json guild(const std::string& id, const std::string& nome, int membros, const std::string& status = "online") {
+  return {{"token_configurado", true},
+          {"token_status", "valido"},
+          {"bot_status", status},
+          {"square_last_status", status == "online" ? "running" : "stopped"},
+          {"guild_id", id},
+          {"guild_name", nome},
+          {"discord_application_id", "1180000000000000" + id.substr(id.size() - 3)},
+          {"membros_total", membros}};
+}
+
+void por_assinatura(Emulador& em, const std::string& dono, int ordem, const json& a) {
+  em.banco.executar("INSERT INTO assinaturas (id, dono, ordem, corpo) VALUES (?, ?, ?, ?)",
+                    {a["assinatura"]["id"], dono, ordem, a.dump()});
+}
+
+// Eight subscriptions of every kind and state (see the README's table); each active bot
+// gets its runtime settings and process state, the Robux one support visits and an
+// older version.
+void semear_assinaturas(Emulador& em, Semente semente) {
+  if (semente != Semente::demo) return;
+  por_assinatura(em, "conta-1", 1,
+                 assinatura("sub-robux", "ativa", "Kora Robux Store", {"sis-robux"}, 49.9,
+                            guild("900000000000000101", "Robux Barato", 5421)));
+  por_assinatura(em, "conta-1", 2,
+                 assinatura("sub-vendas", "ativa", "Loja Digital", {"sis-vendas"}, 39.9,
+                            guild("900000000000000102", "Loja Digital", 1320)));
+  por_assinatura(em, "conta-1", 3,
+                 assinatura("sub-tickets", "ativa", "Atendimento", {"sis-tickets"}, 19.9,
+                            guild("900000000000000103", "Suporte Geral", 880)));
+  por_assinatura(em, "conta-1", 4,
+                 assinatura("sub-oauth", "ativa", "Verificador", {"sis-oauth2"}, 19.9,
+                            guild("900000000000000104", "Comunidade Verificada", 2310, "offline")));
+  por_assinatura(em, "conta-1", 5,
+                 assinatura("sub-combo", "ativa", "Mega Loja", {"sis-robux", "sis-vendas", "sis-tickets"}, 89.9,
+                            guild("900000000000000105", "Mega Loja", 10250)));
+  por_assinatura(em, "conta-1", 6, assinatura("sub-pendente", "pendente", "Bot Novo", {"sis-vendas"}, 39.9, nullptr));
+  por_assinatura(em, "conta-1", 7,
+                 assinatura("sub-vencida", "cancelada", "Loja Antiga", {"sis-tickets"}, 19.9,
+                            guild("900000000000000107", "Loja Antiga", 140, "offline")));
+  por_assinatura(em, "conta-2", 8,
+                 assinatura("sub-equipe", "ativa", "Loja da Parceira", {"sis-vendas"}, 39.9,
+                            guild("900000000000000108", "Parceira Store", 640)));
+  em.banco.executar("INSERT INTO membros (assinatura, conta) VALUES ('sub-equipe', 'conta-1')");
+
+  auto& d = em.documentos;
+  const auto ativas = em.banco.consultar(
+      "SELECT id, json_extract(corpo, '$.guild.bot_status') AS bot FROM assinaturas "
+      "WHERE json_extract(corpo, '$.assinatura.status') = 'ativa' ORDER BY ordem");
+  for (const auto& l : ativas) {
+    const auto a = l["id"].get<std::string>();
+    d.por(a, "runtime-settings",
+          {{"presence", {{"status", "online"}, {"atividade", "jogando"}}},
+           {"timezone_name", "America/Sao_Paulo"},
+           {"theme", {{"brand_color", "#1298db"}, {"brand_image_url", nullptr}}},
+           {"pix",
+            {{"enabled", false},
+             {"tipo", "aleatoria"},
+             {"key", nullptr},
+             {"key_mascarada", false},
+             {"receiver_name", nullptr},
+             {"receiver_city", nullptr}}},
+           {"presence_texto", nullptr},
+           {"presence_texto_padrao", "Vendendo com a Kora"},
+           {"bio_padrao", "Bot oficial da loja, feito com a Kora Dudi."}});
+    // A bot shown offline has its process stopped; the others run since three hours ago.
+    d.por(a, "servidor",
+          l["bot"] == "online" ? json{{"running", true}, {"inicio_ms", agora_ms() - 3LL * 3600 * 1000}}
+                               : json{{"running", false}, {"inicio_ms", 0}});
+    if (a != "sub-robux") d.por(a, "suporte", {{"acessos", json::array()}});
+  }
+
+  // Four recent support visits: the notice lists three and "e mais 1".
+  json acessos = json::array();
+  const char* const feitos[][2] = {{"Ana (suporte)", "conferiu o token do bot"},
+                                   {"Ana (suporte)", "reiniciou o bot"},
+                                   {"Caio (suporte)", "olhou os pedidos com problema"},
+                                   {"Caio (suporte)", "ajustou o preço do milheiro"}};
+  for (int i = 0; i < 4; ++i) {
+    // Stored without a zone, the way the service sends them (read as UTC).
+    auto quando = agora_iso(-3600LL * (2 + 20 * i));
+    if (!quando.empty() && quando.back() == 'Z') quando.pop_back();
+    acessos.push_back(
+        {{"id", "acesso-" + std::to_string(4 - i)}, {"quem", feitos[i][0]}, {"texto", feitos[i][1]}, {"em", quando}});
+  }
+  d.por("sub-robux", "suporte", {{"acessos", acessos}});
+  // One bot a version behind, so the side bar offers the update.
+  auto versoes = documento_padrao("versoes");
+  versoes["instalada"] = "3.1.0";
+  versoes["atualizado"] = false;
+  for (auto& v : versoes["versoes"]) v["instalada"] = v["versao"] == "3.1.0";
+  d.por("sub-robux", "versoes", versoes);
+}
+
+}  // namespace
+
+Area area_assinaturas() { return {"assinaturas", rotas_assinaturas, documentos_assinaturas(), semear_assinaturas}; }
 
 }  // namespace emu

@@ -1,6 +1,7 @@
 // Browser sign-in (proof key, S256) and the session routes.
 #include <regex>
 
+#include "areas.hpp"
 #include "cripto.hpp"
 #include "emulador.hpp"
 #include "resposta.hpp"
@@ -89,8 +90,6 @@ std::string emitir_codigo(Emulador& em, const std::string& desafio, const std::s
                     {sha256_hex(codigo), desafio, conta, agora_ms() + kValidadeCodigoMs});
   return codigo;
 }
-
-}  // namespace
 
 void rotas_auth(httplib::Server& srv, Emulador& em) {
   // Sign-in page opened in the browser.
@@ -188,5 +187,19 @@ void rotas_auth(httplib::Server& srv, Emulador& em) {
     responder(res, {{"ok", true}});
   });
 }
+
+// Both seeds have the two accounts: the sign-in one and the owner of a shared bot.
+void semear_auth(Emulador& em, Semente) {
+  em.banco.executar(
+      "INSERT INTO contas (id, username, email, avatar_url, discord_id, is_admin) VALUES (?, ?, ?, ?, ?, 0)",
+      {"conta-1", "dono_demo", "dono@demo.koradudi.com.br", nullptr, "310000000000000001"});
+  em.banco.executar(
+      "INSERT INTO contas (id, username, email, avatar_url, discord_id, is_admin) VALUES (?, ?, ?, ?, ?, 0)",
+      {"conta-2", "loja_parceira", "parceira@demo.koradudi.com.br", nullptr, "310000000000000002"});
+}
+
+}  // namespace
+
+Area area_auth() { return {"auth", rotas_auth, {}, semear_auth}; }
 
 }  // namespace emu

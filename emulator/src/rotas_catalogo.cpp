@@ -1,4 +1,5 @@
 // Public catalogue, sign-up, invoices and checkout.
+#include "areas.hpp"
 #include "emulador.hpp"
 #include "pix.hpp"
 #include "resposta.hpp"
@@ -66,8 +67,6 @@ double preco_de(const json& sistemas, const json& adicionais) {
   return total;
 }
 
-}  // namespace
-
 void rotas_catalogo(httplib::Server& srv, Emulador& em) {
   srv.Get("/catalogo/features", [](const httplib::Request&, httplib::Response& res) { responder(res, features()); });
   srv.Get("/catalogo/planos", [](const httplib::Request&, httplib::Response& res) {
@@ -124,11 +123,39 @@ void rotas_catalogo(httplib::Server& srv, Emulador& em) {
     if (l.is_null()) return falhar(res, 404, "PEDIDO_NAO_ENCONTRADO", "Não achei esse pedido.");
     responder(res, json::parse(l["corpo"].get<std::string>()));
   });
+}
 
-  srv.Get("/dashboard/faturas", [&em](const httplib::Request& req, httplib::Response& res) {
-    auto d = em.documentos.ler("conta:" + em.conta_exigida(req), "faturas", {{"itens", json::array()}});
-    responder(res, d["itens"]);
-  });
+// Two invoices of the sign-in account: one waiting for its PIX, one paid.
+void semear_catalogo(Emulador& em, Semente semente) {
+  if (semente != Semente::demo) return;
+  em.documentos.por("conta:conta-1", "faturas",
+                    {{"itens", json::array({{{"id", "fat-1"},
+                                             {"subscription_id", "sub-pendente"},
+                                             {"nome_bot", "Bot Novo"},
+                                             {"descricao", "Bot de Carrinho · mensal"},
+                                             {"valor", 39.9},
+                                             {"status", "pendente"},
+                                             {"created_at", agora_iso(-3600)},
+                                             {"paid_at", nullptr},
+                                             {"pix_qr_code", "00020126580014br.gov.bcb.pix0136demo-fatura-1"}},
+                                            {{"id", "fat-0"},
+                                             {"subscription_id", "sub-robux"},
+                                             {"nome_bot", "Kora Robux Store"},
+                                             {"descricao", "Bot de Robux · mensal"},
+                                             {"valor", 49.9},
+                                             {"status", "pago"},
+                                             {"created_at", agora_iso(-86400 * 18)},
+                                             {"paid_at", agora_iso(-86400 * 18 + 600)},
+                                             {"pix_qr_code", nullptr}}})}});
+}
+
+}  // namespace
+
+Area area_catalogo() {
+  return {"catalogo",
+          rotas_catalogo,
+          {{Escopo::conta, "/faturas", "faturas", {{"itens", json::array()}}, Escrita::nenhuma, Forma::lista}},
+          semear_catalogo};
 }
 
 }  // namespace emu

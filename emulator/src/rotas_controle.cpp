@@ -26,10 +26,22 @@ void rotas_controle(httplib::Server& srv, Emulador& em) {
   srv.Post("/controle/reiniciar", [&em](const httplib::Request& req, httplib::Response& res) {
     auto corpo = ler_objeto(req, res);
     if (!corpo) return;
-    const auto semente = texto_ou(*corpo, "semente", "demo");
-    if (semente != "demo" && semente != "vazia") return erro(res, 400, "semente: demo ou vazia");
-    em.reiniciar(semente);
+    const auto semente = semente_de(texto_ou(*corpo, "semente", "demo"));
+    if (!semente) return erro(res, 400, "semente: demo ou vazia");
+    em.reiniciar(*semente);
     ok(res);
+  });
+  // Between tests: back to the start-up state, with the start-up seed.
+  srv.Post("/controle/redefinir", [&em](const httplib::Request&, httplib::Response& res) {
+    em.redefinir();
+    ok(res);
+  });
+  // The record a stored-record route answers before anything was written, for tests
+  // that build their fixtures from it.
+  srv.Get("/controle/padrao", [](const httplib::Request& req, httplib::Response& res) {
+    auto padrao = documento_padrao(req.get_param_value("chave"));
+    if (padrao.is_null()) return erro(res, 404, "nenhum registro guardado tem essa chave");
+    ok(res, {{"documento", padrao}});
   });
 
   srv.Post("/controle/forcar", [&em](const httplib::Request& req, httplib::Response& res) {

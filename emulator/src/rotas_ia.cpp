@@ -3,6 +3,7 @@
 #include <memory>
 #include <thread>
 
+#include "areas.hpp"
 #include "emulador.hpp"
 #include "resposta.hpp"
 
@@ -21,8 +22,6 @@ std::string ultima_pergunta(const json& mensagens) {
     if (it->is_object() && it->value("papel", std::string()) == "dono") return it->value("texto", std::string());
   return "";
 }
-
-}  // namespace
 
 void rotas_ia(httplib::Server& srv, Emulador& em) {
   srv.Get("/dashboard/ia/avisos", [&em](const httplib::Request& req, httplib::Response& res) {
@@ -110,5 +109,35 @@ void rotas_ia(httplib::Server& srv, Emulador& em) {
   srv.Post("/dashboard/ia/chat/stream", chat);
   srv.Post(R"(/dashboard/assinaturas/([^/]+)/ia/chat/stream)", chat);
 }
+
+std::vector<RotaDocumento> documentos_ia() {
+  const json vazio = json::array();
+  return {
+      {Escopo::assinatura, "/ia/ferramentas", "ia-ferramentas", {{"grupos", vazio}, {"desativadas", vazio}}},
+      {Escopo::assinatura, "/ia/faq", "ia-faq", {{"itens", vazio}}, Escrita::nenhuma, Forma::lista},
+      {Escopo::conta, "/ia/chaves", "ia-chaves", {{"lista", vazio}, {"limite", 5}, {"pode_remover", true}}},
+      {Escopo::conta, "/ia/memorias", "ia-memorias", {{"memorias", vazio}, {"limite", 30}}},
+      {Escopo::conta, "/ia/plano-conta", "ia-plano-conta", {{"atual", nullptr}, {"proximo", nullptr}, {"dozi", vazio}}},
+      {Escopo::conta, "/ia/planos/pedidos", "ia-planos-pedidos", {{"itens", vazio}}, Escrita::nenhuma, Forma::lista},
+  };
+}
+
+// One unread notice for the sign-in account.
+void semear_ia(Emulador& em, Semente semente) {
+  if (semente != Semente::demo) return;
+  em.banco.executar("INSERT INTO avisos_ia (id, conta, lido, criado_em, corpo) VALUES (?, ?, 0, ?, ?)",
+                    {"aviso-1", "conta-1", agora_iso(-300),
+                     json{{"id", "aviso-1"},
+                          {"titulo", "Estoque baixo"},
+                          {"bot", "Loja Digital"},
+                          {"corpo", "O Pacote de Moedas 1000 tem só 3 unidades."},
+                          {"assinatura_id", "sub-vendas"},
+                          {"abrir", "produtos"}}
+                         .dump()});
+}
+
+}  // namespace
+
+Area area_ia() { return {"ia", rotas_ia, documentos_ia(), semear_ia}; }
 
 }  // namespace emu

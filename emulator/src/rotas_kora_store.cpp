@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <map>
 
+#include "areas.hpp"
 #include "emulador.hpp"
 #include "resposta.hpp"
 
@@ -11,30 +12,9 @@ json carrinhos_de(Emulador& em, const std::string& a);
 
 namespace {
 
-const char* const kBase = R"(/dashboard/([^/]+)/kora-store)";
-
-std::string rota(const std::string& resto) { return std::string(kBase) + resto; }
-
-}  // namespace
+std::string rota(const std::string& resto) { return padrao_de_rota(Escopo::bot_store, resto); }
 
 void rotas_kora_store(httplib::Server& srv, Emulador& em) {
-  srv.Get(rota("/config"), [&em](const httplib::Request& req, httplib::Response& res) {
-    responder(res,
-              em.documentos.ler(req.matches[1], "ks-config", {{"aplicado_version", 1}, {"config", json::object()}}));
-  });
-  srv.Put(rota("/config"), [&em](const httplib::Request& req, httplib::Response& res) {
-    auto corpo = ler_objeto(req, res);
-    if (!corpo) return;
-    auto r = em.documentos.gravar(req.matches[1], "ks-config", {{"aplicado_version", 1}, {"config", json::object()}},
-                                  *corpo, Documentos::Modo::mesclar, "version", "config");
-    if (r.conflito) return responder_conflito(res);
-    responder(res, r.documento);
-  });
-
-  srv.Get(rota("/catalogo"), [&em](const httplib::Request& req, httplib::Response& res) {
-    responder(res, em.documentos.ler(req.matches[1], "ks-catalogo", {{"produtos", json::array()}}));
-  });
-
   srv.Get(rota("/mais-vendidos"), [&em](const httplib::Request& req, httplib::Response& res) {
     const int dias = inteiro_param(req, "dias", 30, 1, 3650);
     const auto desde = agora_iso(-86400LL * dias);
@@ -83,5 +63,116 @@ void rotas_kora_store(httplib::Server& srv, Emulador& em) {
     responder(res, em.fila.recentes(req.matches[1], "kora-store", inteiro_param(req, "limit", 25, 1, 100)));
   });
 }
+
+std::vector<RotaDocumento> documentos_kora_store() {
+  const json vazio = json::array();
+  const auto ks = Escopo::bot_store;
+  return {
+      // Settings members are merged into `config`.
+      {ks,
+       "/config",
+       "ks-config",
+       {{"aplicado_version", 1}, {"config", json::object()}},
+       Escrita::put,
+       Forma::registro,
+       "version",
+       "config"},
+      {ks, "/catalogo", "ks-catalogo", {{"produtos", vazio}}},
+      {ks, "/mensagens", "ks-mensagens", {{"mensagens", json::object()}}},
+      {ks, "/canais/eventos", "ks-canais-eventos", {{"eventos", vazio}}, Escrita::put},
+      {ks, "/cupons", "ks-cupons", {{"cupons", vazio}}},
+      {ks, "/recuperar", "ks-recuperar", {{"ativo", false}, {"motivos", vazio}, {"faixas", vazio}}},
+      {ks, "/recuperar/resultados", "ks-recuperar-res", {{"recuperadas", 0}, {"valor", 0}, {"motivos", vazio}}},
+      {ks, "/embeds", "ks-embeds", {{"embeds", vazio}}},
+      {ks, "/cargos-gasto", "ks-cargos-gasto", {{"cargos_gasto", vazio}}},
+      {ks, "/logs", "ks-logs", {{"eventos", vazio}}},
+      {ks, "/bloqueados", "kora-store-bloqueados", {{"bloqueados", vazio}}},
+  };
+}
+
+json produto(const std::string& id, const std::string& nome, int preco, int estoque) {
+  return {{"id", id},
+          {"apelido", nome},
+          {"nome", nome},
+          {"descricao", "Entrega na hora pelo privado."},
+          {"emoji", "📦"},
+          {"precoCentavos", preco},
+          {"variacoes", json::array()},
+          {"ativo", true},
+          {"tipoEntrega", "estoque"},
+          {"modoEstoque", "itens"},
+          {"estoqueAtual", estoque},
+          {"painelIds", json::array({"painel-loja"})},
+          {"painelOrdem", json::object()},
+          {"painelVisual", json::object()},
+          {"postagem", nullptr}};
+}
+
+void carrinho(Emulador& em, const std::string& a, int n, const std::string& status, int centavos,
+              const std::string& produto, const std::string& produto_id, std::int64_t ha_s) {
+  const std::string id = a + "-car-" + std::to_string(n);
+  json c = {{"id", id},
+            {"ticket_local_id", n},
+            {"painel_id", "painel-loja"},
+            {"autor_nome", "comprador" + std::to_string(n % 5 + 1)},
+            {"autor_discord_id", "3200000000000000" + std::to_string(100 + n % 5)},
+            {"autor_avatar_url", nullptr},
+            {"assumido_por_nome", nullptr},
+            {"itens", json::array({{{"quantidade", 1},
+                                    {"nome", produto},
+                                    {"produtoId", produto_id},
+                                    {"variacao", nullptr},
+                                    {"valorCentavos", centavos}}})},
+            {"valor_centavos", centavos},
+            {"status", status},
+            {"tipo", "carrinho"},
+            {"aberto_em", agora_iso(-ha_s)},
+            {"atualizado_em", agora_iso(-ha_s + 300)},
+            {"canal_nome", "carrinho-" + std::to_string(n)},
+            {"eventos", json::array({{{"tipo", "aberto"}, {"extra", nullptr}, {"em", agora_iso(-ha_s)}}})}};
+  em.banco.executar("INSERT INTO carrinhos (id, assinatura, ticket_local_id, aberto_em, corpo) VALUES (?, ?, ?, ?, ?)",
+                    {id, a, n, c["aberto_em"], c.dump()});
+}
+
+// Every active store bot: settings, three products and six carts in different states.
+void semear_kora_store(Emulador& em, Semente semente) {
+  if (semente != Semente::demo) return;
+  auto& d = em.documentos;
+  const auto robux = assinaturas_ativas_com(em, "sis-robux");
+  for (const auto& a : assinaturas_ativas_com(em, "sis-vendas")) {
+    d.por(a, "ks-config",
+          {{"aplicado_version", 1},
+           {"abertura_modo_efetivo", "botao"},
+           {"config",
+            {{"sistema_vendas_ativo", true},
+             {"botao_duvida_ativo", true},
+             {"termos_ativo", false},
+             {"termos_texto", ""},
+             {"termos_modo", "botao"},
+             {"repostagem_ativo", false},
+             {"comandos_publicos", true},
+             {"abertura_modo", "botao"},
+             {"carrinho_expira_min_padrao", 30},
+             {"pagamento_expira_min_padrao", 15}}}});
+    d.por(a, "ks-catalogo",
+          {{"produtos", json::array({produto("prod-1", "Conta Premium 30 dias", 1990, 12),
+                                     produto("prod-2", "Pacote de Moedas 1000", 990, 3),
+                                     produto("prod-3", "Chave de Ativação", 4990, 0)})}});
+    // A store without the Robux system has no bank set up yet.
+    if (std::find(robux.begin(), robux.end(), a) == robux.end())
+      d.por(a, "kd-pagamento", {{"bancoAtivo", nullptr}, {"bancos", json::array()}});
+    const std::int64_t h = 3600;
+    carrinho(em, a, 301, "entregue", 1990, "Conta Premium 30 dias", "prod-1", h);
+    carrinho(em, a, 302, "pago", 990, "Pacote de Moedas 1000", "prod-2", 2 * h);
+    carrinho(em, a, 303, "aguardando_pagamento", 4990, "Chave de Ativação", "prod-3", h / 4);
+    carrinho(em, a, 304, "aberto", 1990, "Conta Premium 30 dias", "prod-1", h / 10);
+    carrinho(em, a, 305, "entregue", 990, "Pacote de Moedas 1000", "prod-2", 30 * h);
+    carrinho(em, a, 306, "expirado", 1990, "Conta Premium 30 dias", "prod-1", 50 * h);
+  }
+}
+
+}  // namespace
+
+Area area_kora_store() { return {"kora-store", rotas_kora_store, documentos_kora_store(), semear_kora_store}; }
 
 }  // namespace emu

@@ -1,6 +1,7 @@
 // The service web site on the same port: update manifest, packages, legal pages.
 #include <memory>
 
+#include "areas.hpp"
 #include "emulador.hpp"
 #include "resposta.hpp"
 
@@ -14,8 +15,6 @@ void pagina(httplib::Response& res, const std::string& titulo, const std::string
                       "</p></main></body></html>",
                   "text/html; charset=utf-8");
 }
-
-}  // namespace
 
 void rotas_site(httplib::Server& srv, Emulador& em) {
   srv.Get("/app-pc/latest.json", [&em](const httplib::Request&, httplib::Response& res) {
@@ -59,5 +58,9 @@ void rotas_site(httplib::Server& srv, Emulador& em) {
     pagina(res, "Kora Dudi", "Emulador local do serviço.");
   });
 }
+
+}  // namespace
+
+Area area_site() { return {"site", rotas_site, {}, nullptr}; }
 
 }  // namespace emu

@@ -1,4 +1,5 @@
 // E-mailed code confirmation for guarded actions.
+#include "areas.hpp"
 #include "emulador.hpp"
 #include "resposta.hpp"
 
@@ -9,8 +10,6 @@ namespace {
 bool hex_minusculo_64(const std::string& s) {
   return s.size() == 64 && s.find_first_not_of("0123456789abcdef") == std::string::npos;
 }
-
-}  // namespace
 
 void rotas_stepup(httplib::Server& srv, Emulador& em) {
   srv.Post("/auth/step-up/solicitar", [&em](const httplib::Request& req, httplib::Response& res) {
@@ -63,5 +62,9 @@ void rotas_stepup(httplib::Server& srv, Emulador& em) {
     responder(res, {{"token", c.token}});
   });
 }
+
+}  // namespace
+
+Area area_stepup() { return {"stepup", rotas_stepup, {}, nullptr}; }
 
 }  // namespace emu

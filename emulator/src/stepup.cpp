@@ -108,4 +108,9 @@ json GuardaStepUp::ultimo() const {
   return ultimo_;
 }
 
+void GuardaStepUp::esquecer() {
+  std::lock_guard t(trava_);
+  ultimo_ = nullptr;
+}
+
 }  // namespace emu

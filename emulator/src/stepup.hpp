@@ -43,6 +43,8 @@ class GuardaStepUp {
   };
   Confirmacao confirmar(const std::string& conta, const std::string& challenge_id, const std::string& codigo);
   json ultimo() const;
+  // Forgets the last code sent (the challenges themselves live in the store).
+  void esquecer();
 
  private:
   Banco& banco_;

@@ -197,7 +197,7 @@ TEST_F(Emulador, StepUpDispensadoAceitaCabecalhoVazio) {
   EXPECT_EQ(pedir("POST", rota, json::object(), {{"X-Step-Up-Token", ""}}).status, 428);
 }
 
-TEST_F(Emulador, VersaoAntigaDa409) {
+TEST_F(Emulador, VersaoAntigaDa409EVersaoTortaDa400) {
   const struct {
     std::string caminho;
     std::string metodo;
@@ -221,6 +221,14 @@ TEST_F(Emulador, VersaoAntigaDa409) {
     auto velho = pedir(c.metodo, c.caminho, corpo);
     EXPECT_EQ(velho.status, 409) << c.caminho;
     EXPECT_EQ(velho.corpo["error"]["code"], "VERSAO_DESATUALIZADA");
+    // A version that is not an integer is a malformed request, not a stale one.
+    for (const json& torta : {json(std::to_string(versao + 1)), json(nullptr), json(versao + 1.5)}) {
+      corpo[c.campo] = torta;
+      auto mal = pedir(c.metodo, c.caminho, corpo);
+      EXPECT_EQ(mal.status, 400) << c.caminho << " " << torta.dump();
+      EXPECT_EQ(mal.corpo["error"]["code"], "VERSAO_INVALIDA") << c.caminho;
+    }
+    EXPECT_EQ(pedir("GET", c.caminho).corpo["data"][c.campo], versao + 1) << c.caminho;
   }
 }
 

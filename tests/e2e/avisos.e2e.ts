@@ -1,14 +1,9 @@
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
-import {
-  contar,
-  entrarComoDemo,
-  historicoDesktop,
-  prepararArquivo,
-  type Emulador,
-} from './ambiente';
+import { contar, entrarComoDemo, mudarAssinatura, prepararArquivo } from './app';
+import { historicoDesktop, type Emulador } from './processos';
 
-const { motivo, aoFim } = prepararArquivo();
+const arquivo = prepararArquivo();
 
 function leiturasAvisosIa(emu: Emulador): Promise<number> {
   return contar(emu, 'GET', (c) => c.startsWith('/dashboard/ia/avisos'));
@@ -25,16 +20,13 @@ async function proximoCiclo(p: Page, emu: Emulador): Promise<void> {
   await expect.poll(() => leiturasAvisosIa(emu), { timeout: 15_000 }).toBeGreaterThan(antes);
 }
 
-function statusDoBot(emu: Emulador, id: string, status: string): Promise<unknown> {
-  return emu.controle('POST', '/controle/assinatura', {
-    id,
-    mudanca: { guild: { bot_status: status } },
-  });
+function statusDoBot(emu: Emulador, id: string, status: string): Promise<void> {
+  return mudarAssinatura(emu, id, { guild: { bot_status: status } });
 }
 
-describe.skipIf(motivo !== null)('notices and desktop alerts, end to end', () => {
+describe.skipIf(arquivo.motivo !== null)('notices and desktop alerts, end to end', () => {
   it('a bot that goes offline shows in the bell; unfocused, the desktop is told too', async () => {
-    const { emu, pagina: p } = await entrarComoDemo(aoFim);
+    const { emu, pagina: p } = await entrarComoDemo(arquivo);
     // The first cycle sets the baseline; only the seeded AI notice is alerted.
     const sino = p.locator('[data-guia="sino"]');
     await expect

@@ -2,18 +2,18 @@ import type { Page, Request } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import {
   entrarComoDemo,
-  historicoDesktop,
+  esquecerRequisicoes,
   irPela,
   pedidos,
   prepararArquivo,
-  semViolacoes,
-  temToken,
-  violacoesGraves,
-  type Emulador,
+  publicarManifesto,
+  ultimoCodigo,
   type Registro,
-} from './ambiente';
+} from './app';
+import { semViolacoes, violacoesGraves } from './navegador';
+import { historicoDesktop, temToken, type Emulador } from './processos';
 
-const { motivo, aoFim } = prepararArquivo();
+const arquivo = prepararArquivo();
 
 const QUINZE_MIN = 15 * 60_000;
 const CANCELADA = 'Ação cancelada — nada foi feito.';
@@ -38,14 +38,14 @@ function comandosDaPagina(p: Page): { comando: string; args: Record<string, unkn
 
 /** Signed in, on Minha conta › Segurança, with "Sair de todos" confirmed: the code dialog is open. */
 async function pedirCodigo(): Promise<{ emu: Emulador; p: Page }> {
-  const { emu, pagina: p } = await entrarComoDemo(aoFim);
+  const { emu, pagina: p } = await entrarComoDemo(arquivo);
   await irPela(p, 'seguranca e sessoes');
   await p.locator('[data-guia="conta-seguranca"]').waitFor();
   expect(await p.getByRole('tab', { name: 'Segurança' }).getAttribute('aria-selected')).toBe(
     'true',
   );
   await semViolacoes(p);
-  await emu.controle('DELETE', '/controle/requisicoes');
+  await esquecerRequisicoes(emu);
   await p.getByRole('button', { name: 'Sair de todos' }).click();
   await p.getByRole('button', { name: 'Confirmar' }).click();
   const dialogo = p.getByRole('dialog', { name: 'Confirme pelo e-mail' });
@@ -57,22 +57,20 @@ async function pedirCodigo(): Promise<{ emu: Emulador; p: Page }> {
   return { emu, p };
 }
 
-async function ultimoCodigo(emu: Emulador): Promise<string> {
-  const u = await emu.controle<{ codigo: string; subscriptionId: string; purpose: string }>(
-    'GET',
-    '/controle/step-up/ultimo-codigo',
-  );
+/** The code of the account-wide confirmation the emulator last sent. */
+async function codigoDaConta(emu: Emulador): Promise<string> {
+  const u = await ultimoCodigo(emu);
   expect(u.subscriptionId).toBe('');
   expect(u.purpose).toBe('conta:revogar_sessoes');
   return u.codigo;
 }
 
-describe.skipIf(motivo !== null)('account screen and step-up, end to end', () => {
+describe.skipIf(arquivo.motivo !== null)('account screen and step-up, end to end', () => {
   it('"Sair de todos" through the e-mailed code signs out everywhere', async () => {
     const { emu, p } = await pedirCodigo();
     await semViolacoes(p);
     const dialogo = p.getByRole('dialog', { name: 'Confirme pelo e-mail' });
-    await dialogo.getByLabel('Código de 6 números').fill(await ultimoCodigo(emu));
+    await dialogo.getByLabel('Código de 6 números').fill(await codigoDaConta(emu));
     await dialogo.getByRole('button', { name: 'Confirmar' }).click();
 
     await p.getByRole('button', { name: /com Discord/ }).waitFor();
@@ -100,7 +98,7 @@ describe.skipIf(motivo !== null)('account screen and step-up, end to end', () =>
 
   it('a wrong code keeps the dialog open with the service message', async () => {
     const { emu, p } = await pedirCodigo();
-    const certo = await ultimoCodigo(emu);
+    const certo = await codigoDaConta(emu);
     const errado = certo === '000000' ? '111111' : '000000';
     const dialogo = p.getByRole('dialog', { name: 'Confirme pelo e-mail' });
     await dialogo.getByLabel('Código de 6 números').fill(errado);
@@ -113,7 +111,7 @@ describe.skipIf(motivo !== null)('account screen and step-up, end to end', () =>
   });
 
   it('wide screen survives a reload; the theme goes to the host; the changelog opens', async () => {
-    const { pagina: p } = await entrarComoDemo(aoFim);
+    const { pagina: p } = await entrarComoDemo(arquivo);
     const comandos = comandosDaPagina(p);
     await irPela(p, 'tema e aparencia');
     const chave = p.getByRole('switch', { name: 'Tela larga' });
@@ -156,10 +154,10 @@ describe.skipIf(motivo !== null)('account screen and step-up, end to end', () =>
   });
 
   it('the update banner offers a newer version; "Depois" puts it off until a newer one', async () => {
-    const { emu, pagina: p } = await entrarComoDemo(aoFim);
+    const { emu, pagina: p } = await entrarComoDemo(arquivo);
     const comandos = comandosDaPagina(p);
     const manifesto = (versao: string) =>
-      emu.controle('POST', '/controle/manifesto', {
+      publicarManifesto(emu, {
         version: versao,
         platforms: { 'linux-x86_64': { url: `${emu.origem}/app-pc/pacotes/kora`, signature: 'x' } },
       });

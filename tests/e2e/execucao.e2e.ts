@@ -2,14 +2,16 @@ import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import {
   abrirBot,
+  abrirPagina,
   contar,
   entrarComAssinaturas,
   pedidos,
+  porDocumento,
   prepararArquivo,
-  semViolacoes,
-} from './ambiente';
+} from './app';
+import { semViolacoes } from './navegador';
 
-const { motivo, aoFim } = prepararArquivo();
+const arquivo = prepararArquivo();
 
 /**
  * Moves the page clock a second at a time (the waits between status checks are
@@ -29,9 +31,9 @@ async function esperarTexto(p: Page, texto: string): Promise<void> {
     .toBe(true);
 }
 
-describe.skipIf(motivo !== null)('bot runtime control and support, end to end', () => {
+describe.skipIf(arquivo.motivo !== null)('bot runtime control and support, end to end', () => {
   it('an offline bot: Ligar until the status says running, then Desligar mesmo', async () => {
-    const { emu, pagina: p } = await entrarComAssinaturas(aoFim);
+    const { emu, pagina: p } = await entrarComAssinaturas(arquivo);
     await abrirBot(p, 'Verificador');
     const energia = p.locator('[data-guia="energia"]');
     const ligar = energia.getByRole('button', { name: 'Ligar', exact: true });
@@ -63,7 +65,7 @@ describe.skipIf(motivo !== null)('bot runtime control and support, end to end', 
   });
 
   it('support visits: three lines and one more; Entendi survives a reload; a report is sent', async () => {
-    const { emu, pagina: p } = await entrarComAssinaturas(aoFim);
+    const { emu, pagina: p } = await entrarComAssinaturas(arquivo);
     await abrirBot(p, 'Kora Robux Store');
     const aviso = p.locator('[data-guia="aviso-suporte"]');
     await aviso.getByText('O suporte da Kora acessou seu bot.').waitFor();
@@ -117,7 +119,7 @@ describe.skipIf(motivo !== null)('bot runtime control and support, end to end', 
   });
 
   it('a team member has no power control; a verification bot marks its undone steps', async () => {
-    const { emu, pagina: p } = await entrarComAssinaturas(aoFim);
+    const { emu, pagina: p } = await entrarComAssinaturas(arquivo);
     await abrirBot(p, 'Loja da Parceira');
     await p.getByRole('heading', { name: 'Início' }).waitFor();
     await p.getByRole('button', { name: 'Relatar um problema' }).waitFor();
@@ -127,16 +129,12 @@ describe.skipIf(motivo !== null)('bot runtime control and support, end to end', 
     ).toBe(0);
     expect(await contar(emu, 'GET', '/dashboard/assinaturas/sub-equipe/servidor/status')).toBe(0);
 
-    await emu.controle('POST', '/controle/documento', {
-      escopo: 'sub-oauth',
-      chave: 'oauth',
-      corpo: {
-        enabled: false,
-        verified_role_id: null,
-        client_secret_configurado: true,
-        application_id: '1180000000000000104',
-        panel_published_at: null,
-      },
+    await porDocumento(emu, 'sub-oauth', 'oauth', {
+      enabled: false,
+      verified_role_id: null,
+      client_secret_configurado: true,
+      application_id: '1180000000000000104',
+      panel_published_at: null,
     });
     await abrirBot(p, 'Verificador');
     const secao = p.locator('[data-guia="secao-verificacao"]');
@@ -152,5 +150,6 @@ describe.skipIf(motivo !== null)('bot runtime control and support, end to end', 
       const item = p.locator(`[data-guia="lateral-${pagina}"]`);
       expect(((await item.textContent()) ?? '').includes('!'), pagina).toBe(marcada);
     }
+    await abrirPagina(p, 'verificacao-painel');
   });
 });

@@ -1,21 +1,16 @@
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
-import {
-  abrirPaleta,
-  entrarComAssinaturas,
-  irPela,
-  prepararArquivo,
-  semViolacoes,
-} from './ambiente';
+import { abrirPaleta, entrarComAssinaturas, irPela, prepararArquivo } from './app';
+import { semViolacoes } from './navegador';
 
-const { motivo, aoFim } = prepararArquivo();
+const arquivo = prepararArquivo();
 
 /** Signed in as the demo account, on the home screen, the palette knowing the bots. */
 async function dentro(): Promise<Page> {
-  return (await entrarComAssinaturas(aoFim)).pagina;
+  return (await entrarComAssinaturas(arquivo)).pagina;
 }
 
-describe.skipIf(motivo !== null)('navigation, end to end', () => {
+describe.skipIf(arquivo.motivo !== null)('navigation, end to end', () => {
   it('Ctrl+K "fat pag" + Enter opens the account payments tab', async () => {
     const p = await dentro();
     const campo = await abrirPaleta(p);

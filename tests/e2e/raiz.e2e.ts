@@ -1,44 +1,10 @@
 import type { Page, Route } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
-import {
-  apagarToken,
-  criarPastas,
-  iniciarEmulador,
-  iniciarHost,
-  novaPagina,
-  portaLivre,
-  prepararArquivo,
-  semearSessao,
-  semViolacoes,
-  temToken,
-  urlsAbertas,
-  type Emulador,
-  type Host,
-  type Pastas,
-} from './ambiente';
+import { abrirApp, forcar, loginAutomatico, prepararArquivo, semearSessao } from './app';
+import { avancarAte, semViolacoes } from './navegador';
+import { apagarToken, portaLivre, temToken, urlsAbertas } from './processos';
 
-const { motivo, aoFim } = prepararArquivo();
-
-async function emulador(opcoes: { loginAutomatico?: boolean } = {}): Promise<Emulador> {
-  const e = await iniciarEmulador(opcoes);
-  aoFim(() => e.parar());
-  return e;
-}
-
-async function host(origem: string): Promise<{ h: Host; pastas: Pastas }> {
-  const pastas = criarPastas();
-  aoFim(() => pastas.apagar());
-  const h = await iniciarHost(origem, pastas);
-  aoFim(() => h.parar());
-  return { h, pastas };
-}
-
-async function pagina(url: string): Promise<Page> {
-  const { contexto, pagina } = await novaPagina();
-  aoFim(() => contexto.close());
-  await pagina.goto(url);
-  return pagina;
-}
+const arquivo = prepararArquivo();
 
 function guardados(p: Page): Promise<Record<string, string>> {
   return p.evaluate(() => ({ ...localStorage }));
@@ -53,22 +19,12 @@ function contarLeiturasPerfil(p: Page): () => number {
   return () => n;
 }
 
-/** Moves the page clock on in small steps until `f` gives `valor`. */
-async function avancarAte(p: Page, f: () => number, valor: number): Promise<void> {
-  await expect
-    .poll(async () => {
-      await p.clock.fastForward(250);
-      return f();
-    })
-    .toBe(valor);
-}
-
-describe.skipIf(motivo !== null)('application root, end to end', () => {
+describe.skipIf(arquivo.motivo !== null)('application root, end to end', () => {
   it('first sign-in through the default browser, welcome with theme, then sign-out', async () => {
     apagarToken();
-    const emu = await emulador({ loginAutomatico: true });
-    const { h, pastas } = await host(emu.origem);
-    const p = await pagina(h.url);
+    const { emu, host, pastas } = arquivo.conjunto();
+    await loginAutomatico(emu, true);
+    const p = await abrirApp(arquivo, host);
 
     await p.getByRole('heading', { name: 'Bem-vindo à Kora' }).waitFor();
     await semViolacoes(p);
@@ -100,10 +56,10 @@ describe.skipIf(motivo !== null)('application root, end to end', () => {
   });
 
   it('a cached profile shows the app at once when the service is down, and retries every 10 s', async () => {
-    const emu = await emulador();
+    // Its own processes: this test stops the emulator.
+    const { emu, host } = await arquivo.proprio();
     await semearSessao(emu);
-    const { h } = await host(emu.origem);
-    const p = await pagina(h.url);
+    const p = await abrirApp(arquivo, host);
     await p.getByText('Em construção').waitFor();
     await emu.parar();
 
@@ -123,8 +79,8 @@ describe.skipIf(motivo !== null)('application root, end to end', () => {
 
   it('without a cache and without the service shows the offline screen; retry shows the start card', async () => {
     const morta = await portaLivre();
-    const { h } = await host(`http://127.0.0.1:${morta}`);
-    const p = await pagina(h.url);
+    const { host } = await arquivo.hostProprio(`http://127.0.0.1:${morta}`);
+    const p = await abrirApp(arquivo, host);
     await p.getByRole('heading', { name: 'Sem conexão com a Kora' }).waitFor();
     await semViolacoes(p);
 
@@ -140,10 +96,9 @@ describe.skipIf(motivo !== null)('application root, end to end', () => {
   });
 
   it('a 401 returns to sign-in with the data cache gone and theme, zoom and notices kept', async () => {
-    const emu = await emulador();
+    const { emu, host } = arquivo.conjunto();
     await semearSessao(emu);
-    const { h } = await host(emu.origem);
-    const p = await pagina(h.url);
+    const p = await abrirApp(arquivo, host);
     await p.getByText('Em construção').waitFor();
     await p.evaluate(() => {
       localStorage.setItem('kora-app:tema', 'escuro');
@@ -154,7 +109,7 @@ describe.skipIf(motivo !== null)('application root, end to end', () => {
     });
     expect((await guardados(p))['kora-app:dados:eu']).toBeTruthy();
 
-    await emu.controle('POST', '/controle/forcar', {
+    await forcar(emu, {
       metodo: 'GET',
       caminho: '/auth/me',
       status: 401,
@@ -173,10 +128,9 @@ describe.skipIf(motivo !== null)('application root, end to end', () => {
   });
 
   it('zoom keys and wheel step the zoom and show the pill for 1.4 s', async () => {
-    const emu = await emulador();
+    const { emu, host } = arquivo.conjunto();
     await semearSessao(emu);
-    const { h } = await host(emu.origem);
-    const p = await pagina(h.url);
+    const p = await abrirApp(arquivo, host);
     await p.getByText('Em construção').waitFor();
     const pilula = p.locator('[data-guia="pilula-zoom"]');
 

@@ -1,43 +1,32 @@
 import { describe, expect, it } from 'vitest';
-import { abrirBot, entrarComAssinaturas, pedidos, prepararArquivo, semViolacoes } from './ambiente';
+import {
+  abrirBot,
+  documentoPadrao,
+  entrarComAssinaturas,
+  pedidos,
+  porDocumento,
+  prepararArquivo,
+} from './app';
+import { semViolacoes } from './navegador';
 
-const { motivo, aoFim } = prepararArquivo();
+const arquivo = prepararArquivo();
 
-// The store bot one version behind, with an owner allowed to update it.
-const versoesAntigas = {
-  versoes: [
-    {
-      versao: '3.2.0',
-      data: '2026-11-20',
-      titulo: 'Carrinho mais rápido',
-      novidades: ['Carrinho abre mais rápido.'],
-      instalada: false,
-      mais_nova: true,
-    },
-    {
-      versao: '3.1.0',
-      data: '2026-10-02',
-      titulo: 'Cupons por produto',
-      novidades: ['Cupom pode valer só pra alguns produtos.'],
-      instalada: true,
-      mais_nova: false,
-    },
-  ],
-  mais_nova: '3.2.0',
-  instalada: '3.1.0',
-  atualizado: false,
-  correcoes_novas: false,
-  provisionado: true,
-  pode_atualizar: true,
-};
+interface Versoes {
+  versoes: { versao: string; instalada: boolean }[];
+  instalada: string;
+  atualizado: boolean;
+}
 
-describe.skipIf(motivo !== null)('bot versions, end to end', () => {
+describe.skipIf(arquivo.motivo !== null)('bot versions, end to end', () => {
   it('an older bot: chip, "Versões do bot", update, and the chip on the new version', async () => {
-    const { emu, pagina: p } = await entrarComAssinaturas(aoFim);
-    await emu.controle('POST', '/controle/documento', {
-      escopo: 'sub-vendas',
-      chave: 'versoes',
-      corpo: versoesAntigas,
+    const { emu, pagina: p } = await entrarComAssinaturas(arquivo);
+    // The emulator's own version history, with the store bot one version behind.
+    const padrao = await documentoPadrao<Versoes>(emu, 'versoes');
+    await porDocumento(emu, 'sub-vendas', 'versoes', {
+      ...padrao,
+      instalada: '3.1.0',
+      atualizado: false,
+      versoes: padrao.versoes.map((v) => ({ ...v, instalada: v.versao === '3.1.0' })),
     });
     await abrirBot(p, 'Loja Digital');
 

@@ -1,0 +1,50 @@
+#include "areas.hpp"
+
+#include "emulador.hpp"
+
+namespace emu {
+
+std::optional<Semente> semente_de(const std::string& texto) {
+  if (texto == "demo") return Semente::demo;
+  if (texto == "vazia") return Semente::vazia;
+  return std::nullopt;
+}
+
+const std::vector<Area>& areas() {
+  // Accounts first and subscriptions next: the bot areas seed per subscription.
+  static const std::vector<Area> lista = {area_auth(),        area_stepup(),   area_assinaturas(),
+                                          area_verificacao(), area_kd(),       area_kora_store(),
+                                          area_ia(),          area_catalogo(), area_site()};
+  return lista;
+}
+
+json documento_padrao(const std::string& chave) {
+  for (const auto& a : areas())
+    for (const auto& r : a.documentos)
+      if (r.chave == chave) return r.padrao;
+  return nullptr;
+}
+
+std::vector<std::string> assinaturas_ativas_com(Emulador& em, const std::string& sistema) {
+  auto linhas = em.banco.consultar(
+      "SELECT id FROM assinaturas WHERE json_extract(corpo, '$.assinatura.status') = 'ativa' AND EXISTS "
+      "(SELECT 1 FROM json_each(corpo, '$.bot.features.sistemas') WHERE value = ?) ORDER BY ordem, id",
+      {sistema});
+  std::vector<std::string> ids;
+  for (const auto& l : linhas) ids.push_back(l["id"].get<std::string>());
+  return ids;
+}
+
+void registrar_areas(httplib::Server& srv, Emulador& em) {
+  for (const auto& a : areas()) {
+    if (a.rotas) a.rotas(srv, em);
+    servir_documentos(srv, em, a.documentos);
+  }
+}
+
+void semear(Emulador& em, Semente semente) {
+  for (const auto& a : areas())
+    if (a.semear) a.semear(em, semente);
+}
+
+}  // namespace emu
