@@ -3,21 +3,16 @@ import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import {
+  abrirApp,
   abrirBot,
   abrirPaleta,
-  apagarToken,
-  criarPastas,
   entrarComAssinaturas,
-  guardarToken,
-  iniciarHost,
   irPela,
-  novaPagina,
-  portaLivre,
   prepararArquivo,
-  RAIZ,
-} from './ambiente';
+} from './app';
+import { apagarToken, guardarToken, portaLivre, RAIZ } from './processos';
 
-const { motivo, aoFim } = prepararArquivo();
+const arquivo = prepararArquivo();
 
 /** Screens are saved here for a person to look at; nothing compares them. */
 const PASTA_TELAS = join(RAIZ, 'test-results', 'telas');
@@ -54,9 +49,9 @@ async function naJanela(p: Page, seletor: string): Promise<boolean> {
   }, seletor);
 }
 
-describe.skipIf(motivo !== null)('first-minute defects, end to end', () => {
+describe.skipIf(arquivo.motivo !== null)('first-minute defects, end to end', () => {
   it('a long palette list scrolls inside the box: selected row and footer stay on screen', async () => {
-    const { pagina: p } = await entrarComAssinaturas(aoFim);
+    const { pagina: p } = await entrarComAssinaturas(arquivo);
     await p.setViewportSize({ width: 1280, height: 800 });
     const campo = await abrirPaleta(p);
     await campo.fill('kora robux store');
@@ -81,7 +76,7 @@ describe.skipIf(motivo !== null)('first-minute defects, end to end', () => {
   });
 
   it('a pointer resting where a row appears does not take the selection while typing', async () => {
-    const { pagina: p } = await entrarComAssinaturas(aoFim);
+    const { pagina: p } = await entrarComAssinaturas(arquivo);
     await abrirPaleta(p);
     const linha2 = await p.locator('#paleta-1').boundingBox();
     if (!linha2) throw new Error('sem a segunda linha');
@@ -116,7 +111,7 @@ describe.skipIf(motivo !== null)('first-minute defects, end to end', () => {
     ['account menu', 'Sua conta', '[data-guia="menu-conta"]'],
     ['bell', /^Avisos/, '[data-guia="sino-menu"]'],
   ] as const)('Escape with the %s open closes only the menu', async (_nome, botao, menu) => {
-    const { pagina: p } = await entrarComAssinaturas(aoFim);
+    const { pagina: p } = await entrarComAssinaturas(arquivo);
     await irPela(p, 'seguranca e sessoes');
     await p.locator('[data-guia="conta-seguranca"]').waitFor();
     const abridor = p.getByRole('button', { name: botao });
@@ -146,13 +141,8 @@ describe.skipIf(motivo !== null)('first-minute defects, end to end', () => {
     ] as const) {
       if (token) guardarToken(token);
       else apagarToken();
-      const pastas = criarPastas();
-      aoFim(() => pastas.apagar());
-      const h = await iniciarHost(`http://127.0.0.1:${morta}`, pastas);
-      aoFim(() => h.parar());
-      const { contexto, pagina: p } = await novaPagina();
-      aoFim(() => contexto.close());
-      await p.goto(h.url);
+      const { host } = await arquivo.hostProprio(`http://127.0.0.1:${morta}`);
+      const p = await abrirApp(arquivo, host);
       await p.getByRole('heading', { name: 'Sem conexão com a Kora' }).waitFor();
       await expect.poll(() => p.locator('[data-guia="offline-texto"]').textContent()).toBe(texto);
       if (token) await fotografar(p, 'offline-claro');
@@ -160,7 +150,7 @@ describe.skipIf(motivo !== null)('first-minute defects, end to end', () => {
   });
 
   it('screens in both themes are saved for review', async () => {
-    const { pagina: p } = await entrarComAssinaturas(aoFim);
+    const { pagina: p } = await entrarComAssinaturas(arquivo);
     await p.setViewportSize({ width: 1280, height: 800 });
     for (const tema of ['light', 'dark'] as const) {
       const sufixo = tema === 'light' ? 'claro' : 'escuro';
@@ -179,6 +169,7 @@ describe.skipIf(motivo !== null)('first-minute defects, end to end', () => {
         await fotografar(p, `${nome}-${sufixo}`);
       }
       await abrirBot(p, 'Kora Robux Store');
+      await p.getByRole('button', { name: 'Relatar um problema' }).waitFor();
       await fotografar(p, `bot-robux-${sufixo}`);
       await p.getByRole('button', { name: 'Relatar um problema' }).click();
       await p.getByRole('dialog', { name: 'Relatar um problema' }).waitFor();

@@ -1,4 +1,4 @@
-import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
+import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { Dialogo } from '../../kit/Dialogo';
 import { useTemporizador } from '../../kit/tempo';
 import { obter } from '../cache';
@@ -54,8 +54,9 @@ function CaixaPaleta({ navegar, fechar }: { navegar: Navegar; fechar: () => void
     tempo.agendar(() => campo.current?.focus(), ATRASO_FOCO_MS);
   }, [tempo]);
 
-  // Keeps the chosen entry in sight inside the list's own scroll area.
-  useEffect(() => {
+  // Keeps the chosen entry in sight inside the list's own scroll area, before the
+  // frame is painted (a deferred effect would show the row off screen first).
+  useLayoutEffect(() => {
     document.getElementById(`paleta-${selecionada}`)?.scrollIntoView?.({ block: 'nearest' });
   }, [selecionada, mostradas]);
 
