@@ -17,6 +17,8 @@ if(KORA_CLANGXX)
     COMMAND ${KORA_CLANGXX} -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined
       -I${CMAKE_CURRENT_SOURCE_DIR}
       ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/fuzz_nucleo.cpp ${CMAKE_CURRENT_SOURCE_DIR}/ponte_texto.cpp
-      ${CMAKE_CURRENT_SOURCE_DIR}/stream_divisor.cpp -o ${CMAKE_BINARY_DIR}/bin/fuzz_nucleo
+      ${CMAKE_CURRENT_SOURCE_DIR}/stream_divisor.cpp ${CMAKE_CURRENT_SOURCE_DIR}/json_limites.cpp
+      ${CMAKE_CURRENT_SOURCE_DIR}/atualizacao_manifesto.cpp ${CMAKE_CURRENT_SOURCE_DIR}/sessao_retorno.cpp
+      -lcurl -o ${CMAKE_BINARY_DIR}/bin/fuzz_nucleo
     SOURCES fuzz/fuzz_nucleo.cpp VERBATIM)
 endif()
