@@ -16,6 +16,9 @@
 #include "ponte.hpp"
 #include "sessao.hpp"
 #include "stream.hpp"
+#include "links.hpp"
+#include "notificacoes.hpp"
+#include "tema.hpp"
 #include "zoom.hpp"
 
 namespace kora {
