@@ -25,9 +25,9 @@
 #include "ativos.hpp"
 #include "comandos.hpp"
 #include "estado.hpp"
-#include "modos.hpp"
-#include "plataforma/gtk/fabrica.hpp"
 #include "json_limites.hpp"
+#include "modos.hpp"
+#include "plataforma/fabrica.hpp"
 #include "plataforma/plataforma.hpp"
 #include "servir_http.hpp"
 #include "sessao.hpp"
@@ -242,9 +242,10 @@ int rodar_servir(const std::string& endereco_texto) {
         // Trade the secret in the address for a cookie the page's scripts cannot read.
         servir::Resposta r;
         r.status = 302;
-        r.cabecalhos = {{"Set-Cookie", std::string(kNomeCookie) + "=" + segredo + "; HttpOnly; SameSite=Strict; Path=/"},
-                        {"Cache-Control", "no-store"},
-                        {"Location", "/"}};
+        r.cabecalhos = {
+            {"Set-Cookie", std::string(kNomeCookie) + "=" + segredo + "; HttpOnly; SameSite=Strict; Path=/"},
+            {"Cache-Control", "no-store"},
+            {"Location", "/"}};
         return r;
       }
     } else if (!cookie_confere(req, segredo)) {
@@ -253,8 +254,9 @@ int rodar_servir(const std::string& endereco_texto) {
 
     if (req.metodo == "POST" && req.caminho == "/__kora/invocar") {
       // Nesting is checked before parsing: the arguments are converted and printed recursively.
-      auto pedido = profundidade_json_aceitavel(req.corpo) ? nlohmann::ordered_json::parse(req.corpo, nullptr, false)
-                                                           : nlohmann::ordered_json(nlohmann::ordered_json::value_t::discarded);
+      auto pedido = profundidade_json_aceitavel(req.corpo)
+                        ? nlohmann::ordered_json::parse(req.corpo, nullptr, false)
+                        : nlohmann::ordered_json(nlohmann::ordered_json::value_t::discarded);
       // Ordered, so the arguments keep the caller's member order (header order matters).
       if (!pedido.is_object() || !pedido.contains("comando") || !pedido["comando"].is_string()) {
         return responder_json(400, linha_falha("pedido inválido"));
