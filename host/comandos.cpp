@@ -12,12 +12,12 @@
 #include "atualizacao.hpp"
 #include "cofre.hpp"
 #include "json_limites.hpp"
+#include "links.hpp"
+#include "notificacoes.hpp"
 #include "plataforma/plataforma.hpp"
 #include "ponte.hpp"
 #include "sessao.hpp"
 #include "stream.hpp"
-#include "links.hpp"
-#include "notificacoes.hpp"
 #include "tema.hpp"
 #include "zoom.hpp"
 
@@ -125,7 +125,7 @@ void despachar(Contexto& ctx, const std::string& comando, const std::string& arg
   // "" and null mean no arguments; anything else that is not an object (or that
   // nests too deep to convert safely) makes every required argument read as missing.
   Args args = args_json.empty() || !profundidade_json_aceitavel(args_json) ? Args::object()
-                                                                          : Args::parse(args_json, nullptr, false);
+                                                                           : Args::parse(args_json, nullptr, false);
   if (!args.is_object()) args = Args::object();
   Leitor ler(args);
   Estado& estado = ctx.estado;

@@ -224,7 +224,8 @@ class ClienteCurl final : public ClienteHttp {
     bool na_origem = true;  // still on the first URL's origin
     for (long salto = 0;; ++salto) {
       if (salto > 0) curl_easy_reset(curl);
-      const auto resta = std::chrono::duration_cast<std::chrono::milliseconds>(prazo - std::chrono::steady_clock::now());
+      const auto resta =
+          std::chrono::duration_cast<std::chrono::milliseconds>(prazo - std::chrono::steady_clock::now());
       Transferencia t;
       t.curl = curl;
       t.pedido = &pedido;
@@ -261,8 +262,8 @@ class ClienteCurl final : public ClienteHttp {
  private:
   // One request on the wire: no redirect is followed by curl itself, so every hop
   // passes through fechar_cabecalhos' checks first.
-  CURLcode transferir(CURL* curl, Transferencia& t, const std::string& url, const std::string& metodo,
-                      bool com_corpo, bool na_origem, long limite_ms) {
+  CURLcode transferir(CURL* curl, Transferencia& t, const std::string& url, const std::string& metodo, bool com_corpo,
+                      bool na_origem, long limite_ms) {
     const PedidoHttp& pedido = *t.pedido;
     curl_blob ca{const_cast<unsigned char*>(kora_ca_bundle), kora_ca_bundle_tamanho, CURL_BLOB_NOCOPY};
     curl_easy_setopt(curl, CURLOPT_SHARE, compartilhado_.get());

@@ -66,21 +66,36 @@ std::string decodificar(std::string_view s, bool mais_e_espaco) {
 
 const char* frase(int status) {
   switch (status) {
-    case 100: return "Continue";
-    case 200: return "OK";
-    case 204: return "No Content";
-    case 302: return "Found";
-    case 400: return "Bad Request";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 408: return "Request Timeout";
-    case 411: return "Length Required";
-    case 413: return "Payload Too Large";
-    case 431: return "Request Header Fields Too Large";
-    case 500: return "Internal Server Error";
-    case 501: return "Not Implemented";
-    case 503: return "Service Unavailable";
-    default: return "Status";
+    case 100:
+      return "Continue";
+    case 200:
+      return "OK";
+    case 204:
+      return "No Content";
+    case 302:
+      return "Found";
+    case 400:
+      return "Bad Request";
+    case 403:
+      return "Forbidden";
+    case 404:
+      return "Not Found";
+    case 408:
+      return "Request Timeout";
+    case 411:
+      return "Length Required";
+    case 413:
+      return "Payload Too Large";
+    case 431:
+      return "Request Header Fields Too Large";
+    case 500:
+      return "Internal Server Error";
+    case 501:
+      return "Not Implemented";
+    case 503:
+      return "Service Unavailable";
+    default:
+      return "Status";
   }
 }
 
@@ -242,9 +257,7 @@ struct Servidor::Impl {
       Tarefa t;
       {
         std::unique_lock trava(m);
-        cv.wait(trava, [&] {
-          return parando || !curtas.empty() || (!longas.empty() && longos_ativos < max_longos());
-        });
+        cv.wait(trava, [&] { return parando || !curtas.empty() || (!longas.empty() && longos_ativos < max_longos()); });
         if (parando) {
           for (auto* fila : {&curtas, &longas}) {
             for (auto& x : *fila) fechar(x.fd);

@@ -21,8 +21,8 @@ namespace kora::servir {
 
 struct Pedido {
   std::string metodo;
-  std::string caminho;   // the target's path, %XX-decoded
-  std::string consulta;  // the target's query, as sent
+  std::string caminho;                                          // the target's path, %XX-decoded
+  std::string consulta;                                         // the target's query, as sent
   std::vector<std::pair<std::string, std::string>> cabecalhos;  // names in lower case, in order
   std::string corpo;
 
@@ -54,7 +54,7 @@ struct Opcoes {
   std::size_t max_corpo = 16 * 1024 * 1024;
   int fila = 128;  // listen backlog
   std::size_t trabalhadores = 32;
-  std::size_t livres = 4;  // workers long requests never take
+  std::size_t livres = 4;       // workers long requests never take
   std::size_t max_lendo = 256;  // connections being read at once; more wait in the backlog
 };
 

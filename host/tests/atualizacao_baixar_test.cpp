@@ -320,8 +320,10 @@ TEST_F(Atualizacao, ManifestoHostilFalhaSemCrescerNemCair) {
   };
   const std::string fundo = std::string(100000, '[') + std::string(100000, ']');
   const Caso casos[] = {
-      {std::string(kMaxManifesto + 1, ' '), "Failed to deserialize the update manifest: the response is larger than 1 MiB"},
-      {R"({"version":"0.9.0","x":)" + fundo + "}", "Failed to deserialize the update manifest: the response nests too deep"},
+      {std::string(kMaxManifesto + 1, ' '),
+       "Failed to deserialize the update manifest: the response is larger than 1 MiB"},
+      {R"({"version":"0.9.0","x":)" + fundo + "}",
+       "Failed to deserialize the update manifest: the response nests too deep"},
       {fundo, "Failed to deserialize the update manifest: the response nests too deep"},
   };
   for (const auto& c : casos) {
@@ -335,9 +337,9 @@ TEST_F(Atualizacao, ManifestoHostilFalhaSemCrescerNemCair) {
   }
   // The manifest's redirects are held to the download's rule too.
   definir_manifesto("0.8.54", std::nullopt);
-  for (const auto& [alvo, falha] : std::vector<std::pair<std::string, std::string>>{
-           {"http://example.invalid/app-pc/latest.json", "(status: 302)"},
-           {"/salto/0", "the platform `linux-x86_64` was not found"}}) {
+  for (const auto& [alvo, falha] :
+       std::vector<std::pair<std::string, std::string>>{{"http://example.invalid/app-pc/latest.json", "(status: 302)"},
+                                                        {"/salto/0", "the platform `linux-x86_64` was not found"}}) {
     {
       std::lock_guard trava(mutex_);
       redirecionar_manifesto_ = alvo;

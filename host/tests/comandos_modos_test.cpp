@@ -1,9 +1,9 @@
 // The window-less modes through the real executable: --invocar and --servir.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <signal.h>
-#include <arpa/inet.h>
 #include <netinet/in.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -156,7 +156,8 @@ TEST(Invocar, AninhamentoProfundoNaoDerrubaOProcesso) {
   } casos[] = {
       {{"api", R"({"metodo":"GET","caminho":"/profundo"})"}, 0, R"({"ok":{"status":200,"corpo":null}})"},
       {{"api_stream", R"({"caminho":"/fluxo/profundo","canal":"c"})"}, 0, R"({"ok":{"status":200,"corpo":1}})"},
-      {{"api", R"({"metodo":"GET","caminho":"/profundo","corpo":)" + fundo + "}"}, 1,
+      {{"api", R"({"metodo":"GET","caminho":"/profundo","corpo":)" + fundo + "}"},
+       1,
        R"({"falha":"argumento inválido em api: metodo"})"},
       {{"notificar", fundo}, 1, R"({"falha":"argumento inválido em notificar: titulo"})"},
   };
@@ -427,13 +428,12 @@ TEST_F(ServirTest, PedidosHostisSaoRecusados) {
        "HTTP/1.1 403 Forbidden"},
       {"outra porta", "GET / HTTP/1.1\r\nHost: 127.0.0.1:1\r\n" + cookie + "\r\n", "HTTP/1.1 403 Forbidden"},
       {"argumentos aninhados demais",
-       "POST /__kora/invocar HTTP/1.1\r\n" + host + cookie + "Content-Length: " +
-           std::to_string(invocar_fundo.size()) + "\r\n\r\n" + invocar_fundo,
+       "POST /__kora/invocar HTTP/1.1\r\n" + host + cookie + "Content-Length: " + std::to_string(invocar_fundo.size()) +
+           "\r\n\r\n" + invocar_fundo,
        "HTTP/1.1 400 Bad Request"},
       {"cabeçalho grande demais", "GET / HTTP/1.1\r\n" + host + "X-a: " + std::string(20000, 'a') + "\r\n\r\n",
        "HTTP/1.1 431 Request Header Fields Too Large"},
-      {"corpo grande demais",
-       "POST /__kora/invocar HTTP/1.1\r\n" + host + cookie + "Content-Length: 17000000\r\n\r\n{",
+      {"corpo grande demais", "POST /__kora/invocar HTTP/1.1\r\n" + host + cookie + "Content-Length: 17000000\r\n\r\n{",
        "HTTP/1.1 413 Payload Too Large"},
       {"corpo em partes", "POST /__kora/invocar HTTP/1.1\r\n" + host + cookie + "Transfer-Encoding: chunked\r\n\r\n",
        "HTTP/1.1 411 Length Required"},

@@ -52,7 +52,8 @@ TEST(DivisorEventos, Casos) {
         std::string(256, ']') + "\n\n"},
        {nlohmann::json::parse(std::string(256, '[') + std::string(256, ']'))}},
       {"separador achado depois de muitos pedaços de um byte",
-       {"d", "a", "t", "a", ":", " ", "5", "\n", "\n", "\n", "d", "ata: 6\n", "\n"}, {5, 6}},
+       {"d", "a", "t", "a", ":", " ", "5", "\n", "\n", "\n", "d", "ata: 6\n", "\n"},
+       {5, 6}},
   };
   for (const auto& c : casos) {
     EXPECT_EQ(dividir(c.pedacos), c.esperado) << c.nome;

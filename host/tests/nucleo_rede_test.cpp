@@ -131,8 +131,8 @@ class Servidor {
       } else if (cenario == "utf8") {
         pedacos = {"data: \"a\xc3", "\xa7\xc3\xa3o\"\n\n"};
       } else if (cenario == "profundo") {
-        pedacos = {"data: " + std::string(100000, '{') + "\n\n", "data: {\"x\":" + std::string(300, '[') +
-                   std::string(300, ']') + "}\n\n", "data: 7\n\n"};
+        pedacos = {"data: " + std::string(100000, '{') + "\n\n",
+                   "data: {\"x\":" + std::string(300, '[') + std::string(300, ']') + "}\n\n", "data: 7\n\n"};
       } else if (cenario == "sem-fim") {
         // One event that never ends: past the cap the stream is given up.
         pedacos = {"data: 1\n\ndata: \""};

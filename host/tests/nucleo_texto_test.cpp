@@ -23,7 +23,7 @@ TEST(ProfundidadeJson, Tabela) {
       {"{\"a\":[1,{\"b\":[]}]}", true},
       {limite, true},
       {std::string(257, '[') + std::string(257, ']'), false},
-      {std::string(100000, '{'), false},           // unterminated
+      {std::string(100000, '{'), false},          // unterminated
       {"[" + std::string(255, '{') + "]", true},  // unbalanced closers do not go below zero
       {std::string(300, ']') + limite, true},
       // Brackets inside strings, escaped quotes included, do not count.

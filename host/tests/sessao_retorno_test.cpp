@@ -6,9 +6,9 @@
 #include <unistd.h>
 
 #include <future>
+#include <regex>
 #include <thread>
 #include <vector>
-#include <regex>
 
 #include "ponte.hpp"
 #include "sessao.hpp"
