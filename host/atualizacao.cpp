@@ -33,42 +33,6 @@ std::string progresso(std::int64_t baixado, std::optional<std::int64_t> total, s
          ",\"fase\":\"" + std::string(fase) + "\"}";
 }
 
-// The package is executable code: fetch it over TLS, or plain http only from a
-// loopback host, and never through other URL schemes the HTTP library knows.
-bool url_permitida(std::string_view url) {
-  const auto separador = url.find("://");
-  if (separador == std::string_view::npos) return false;
-  std::string esquema(url.substr(0, separador));
-  for (auto& c : esquema) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (esquema == "https") return true;
-  if (esquema != "http") return false;
-  auto autoridade = url.substr(separador + 3);
-  autoridade = autoridade.substr(0, autoridade.find_first_of("/?#"));
-  if (const auto arroba = autoridade.rfind('@'); arroba != std::string_view::npos) {
-    autoridade.remove_prefix(arroba + 1);
-  }
-  std::string_view host;
-  if (!autoridade.empty() && autoridade.front() == '[') {
-    host = autoridade.substr(0, autoridade.find(']') + 1);
-  } else {
-    host = autoridade.substr(0, autoridade.find(':'));
-  }
-  std::string h(host);
-  for (auto& c : h) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (h == "localhost" || h == "[::1]") return true;
-  // 127.0.0.0/8 in dotted form: four numeric parts, the first 127.
-  if (h.rfind("127.", 0) != 0) return false;
-  int partes = 2;  // "127" and the part after its dot
-  for (const char c : h.substr(4)) {
-    if (c == '.') {
-      ++partes;
-    } else if (c < '0' || c > '9') {
-      return false;
-    }
-  }
-  return partes == 4 && h.back() != '.';
-}
-
 std::string erro_sistema(int codigo) { return std::strerror(codigo); }
 
 std::string falha_pasta(const std::string& pasta, int codigo) {
@@ -161,7 +125,7 @@ Resultado<void> baixar_e_substituir(const Estado& estado, const OfertaAtualizaca
   if (!chave) return Falha{"The update public key is invalid: " + chave.falha()};
   const auto assinatura = minisign::ler_assinatura(oferta.assinatura);
   if (!assinatura) return Falha{"The signature verification failed: " + assinatura.falha()};
-  if (!url_permitida(oferta.url)) return Falha{"the download URL must use https"};
+  if (!url_atualizacao_permitida(oferta.url)) return Falha{"the download URL must use https"};
 
   struct stat original {};
   if (::stat(destino.c_str(), &original) != 0) return Falha{falha_pasta(destino, errno)};
@@ -180,6 +144,8 @@ Resultado<void> baixar_e_substituir(const Estado& estado, const OfertaAtualizaca
   PedidoHttp pedido;
   pedido.url = oferta.url;
   pedido.limite = std::chrono::hours(1);
+  // A cleartext leg anywhere on the way could serve an older signed build.
+  pedido.redirecionamento_permitido = url_atualizacao_permitida;
   pedido.ao_cabecalhos = [&](long s, std::string_view, std::optional<std::int64_t> tamanho) {
     status = s;
     total = tamanho;

@@ -6,6 +6,7 @@
 // atomically replaces the running program's file and the process re-executes
 // it with the original arguments. There is no separate installer to run.
 #include <compare>
+#include <cstddef>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -44,6 +45,13 @@ struct OfertaAtualizacao {
   std::string url;         // download address of the new executable
   std::string assinatura;  // .minisig text, raw or Base64-wrapped
 };
+
+// Whether an update may be fetched from this URL: https, or plain http from a
+// loopback host. Checked on the first URL and on every redirect.
+bool url_atualizacao_permitida(std::string_view url);
+
+// The manifest is small; a larger body is refused before it is read whole.
+inline constexpr std::size_t kMaxManifesto = 1024 * 1024;
 
 // Reads a manifest body; nullopt when the offered version is not newer than versao_atual.
 Resultado<std::optional<OfertaAtualizacao>> ler_manifesto(std::string_view corpo, std::string_view versao_atual);

@@ -1,8 +1,10 @@
-// Reading the update manifest and comparing versions.
+// Reading the update manifest, comparing versions and the rule for update URLs.
+#include <cctype>
 #include <charconv>
 
 #include "atualizacao.hpp"
 #include "http.hpp"
+#include "json_limites.hpp"
 
 namespace kora {
 namespace {
@@ -17,6 +19,42 @@ bool ler_numero(std::string_view parte, std::uint64_t& saida) {
 }
 
 }  // namespace
+
+// The package is executable code: fetch it over TLS, or plain http only from a
+// loopback host, and never through other URL schemes the HTTP library knows.
+bool url_atualizacao_permitida(std::string_view url) {
+  const auto separador = url.find("://");
+  if (separador == std::string_view::npos) return false;
+  std::string esquema(url.substr(0, separador));
+  for (auto& c : esquema) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (esquema == "https") return true;
+  if (esquema != "http") return false;
+  auto autoridade = url.substr(separador + 3);
+  autoridade = autoridade.substr(0, autoridade.find_first_of("/?#"));
+  if (const auto arroba = autoridade.rfind('@'); arroba != std::string_view::npos) {
+    autoridade.remove_prefix(arroba + 1);
+  }
+  std::string_view host;
+  if (!autoridade.empty() && autoridade.front() == '[') {
+    host = autoridade.substr(0, autoridade.find(']') + 1);
+  } else {
+    host = autoridade.substr(0, autoridade.find(':'));
+  }
+  std::string h(host);
+  for (auto& c : h) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (h == "localhost" || h == "[::1]") return true;
+  // 127.0.0.0/8 in dotted form: four numeric parts, the first 127.
+  if (h.rfind("127.", 0) != 0) return false;
+  int partes = 2;  // "127" and the part after its dot
+  for (const char c : h.substr(4)) {
+    if (c == '.') {
+      ++partes;
+    } else if (c < '0' || c > '9') {
+      return false;
+    }
+  }
+  return partes == 4 && h.back() != '.';
+}
 
 Resultado<Versao> ler_versao(std::string_view texto) {
   Versao v;
@@ -34,10 +72,12 @@ Resultado<Versao> ler_versao(std::string_view texto) {
 }
 
 Resultado<std::optional<OfertaAtualizacao>> ler_manifesto(std::string_view corpo, std::string_view versao_atual) {
-  const auto manifesto = nlohmann::json::parse(corpo, nullptr, false);
   const auto invalido = [](std::string_view motivo) {
     return Falha{"Failed to deserialize the update manifest: " + std::string(motivo)};
   };
+  if (corpo.size() > kMaxManifesto) return invalido("the response is larger than 1 MiB");
+  if (!profundidade_json_aceitavel(corpo)) return invalido("the response nests too deep");
+  const auto manifesto = nlohmann::json::parse(corpo, nullptr, false);
   if (manifesto.is_discarded()) return invalido("the response is not JSON");
   if (!manifesto.is_object()) return invalido("expected a JSON object");
 
@@ -83,14 +123,26 @@ Resultado<std::optional<OfertaAtualizacao>> buscar_oferta(const Estado& estado, 
   pedido.url = estado.origem_site + std::string(kCaminhoManifesto);
   pedido.cabecalhos = {{"Accept", "application/json"}};
   pedido.limite = std::chrono::seconds(30);
+  pedido.redirecionamento_permitido = url_atualizacao_permitida;
+  std::string corpo;
+  bool grande_demais = false;
+  pedido.ao_receber = [&](std::string_view pedaco) {
+    if (pedaco.size() > kMaxManifesto - corpo.size()) {
+      grande_demais = true;
+      return false;
+    }
+    corpo.append(pedaco);
+    return true;
+  };
   const auto resposta = estado.cliente_http->executar(pedido);
   if (!resposta.recebeu_cabecalhos) return Falha{"error sending request for the update manifest: " + resposta.erro};
   if (resposta.status != 200) {
     return Falha{"Could not fetch a valid release JSON from the remote (status: " + std::to_string(resposta.status) +
                  ")"};
   }
+  if (grande_demais) return Falha{"Failed to deserialize the update manifest: the response is larger than 1 MiB"};
   if (!resposta.completo) return Falha{"error reading the update manifest: " + resposta.erro};
-  return ler_manifesto(resposta.corpo, versao_atual);
+  return ler_manifesto(corpo, versao_atual);
 }
 
 Resultado<nlohmann::json> verificar_atualizacao(const Estado& estado) {

@@ -11,10 +11,14 @@
 
 #include "atualizacao.hpp"
 #include "cofre.hpp"
+#include "json_limites.hpp"
+#include "links.hpp"
+#include "notificacoes.hpp"
 #include "plataforma/plataforma.hpp"
 #include "ponte.hpp"
 #include "sessao.hpp"
 #include "stream.hpp"
+#include "tema.hpp"
 #include "zoom.hpp"
 
 namespace kora {
@@ -118,9 +122,10 @@ void em_segundo_plano(Responder& responder, Trabalho trabalho) {
 }  // namespace
 
 void despachar(Contexto& ctx, const std::string& comando, const std::string& args_json, Responder responder) {
-  // "" and null mean no arguments; anything else that is not an object makes
-  // every required argument read as missing.
-  Args args = args_json.empty() ? Args::object() : Args::parse(args_json, nullptr, false);
+  // "" and null mean no arguments; anything else that is not an object (or that
+  // nests too deep to convert safely) makes every required argument read as missing.
+  Args args = args_json.empty() || !profundidade_json_aceitavel(args_json) ? Args::object()
+                                                                           : Args::parse(args_json, nullptr, false);
   if (!args.is_object()) args = Args::object();
   Leitor ler(args);
   Estado& estado = ctx.estado;

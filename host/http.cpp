@@ -2,8 +2,11 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <chrono>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -30,26 +33,91 @@ std::string_view aparar(std::string_view s) {
   return s;
 }
 
+using Url = std::unique_ptr<CURLU, decltype(&curl_url_cleanup)>;
+
+Url nova_url() { return Url(curl_url(), &curl_url_cleanup); }
+
+std::optional<std::string> parte_url(CURLU* u, CURLUPart parte, unsigned int flags = 0) {
+  char* p = nullptr;
+  if (curl_url_get(u, parte, &p, flags) != CURLUE_OK || p == nullptr) return std::nullopt;
+  std::string s(p);
+  curl_free(p);
+  return s;
+}
+
+// The absolute target of a Location value, resolved against the current URL.
+std::optional<std::string> resolver(const std::string& base, std::string_view location) {
+  auto u = nova_url();
+  if (!u) return std::nullopt;
+  const std::string alvo(location);
+  if (curl_url_set(u.get(), CURLUPART_URL, base.c_str(), 0) != CURLUE_OK ||
+      curl_url_set(u.get(), CURLUPART_URL, alvo.c_str(), 0) != CURLUE_OK) {
+    return std::nullopt;
+  }
+  return parte_url(u.get(), CURLUPART_URL);
+}
+
+struct Origem {
+  std::string esquema, host, porta;
+  bool operator==(const Origem&) const = default;
+};
+
+std::optional<Origem> origem_de(std::string_view url) {
+  auto u = nova_url();
+  const std::string texto(url);
+  if (!u || curl_url_set(u.get(), CURLUPART_URL, texto.c_str(), 0) != CURLUE_OK) return std::nullopt;
+  auto esquema = parte_url(u.get(), CURLUPART_SCHEME);
+  auto host = parte_url(u.get(), CURLUPART_HOST);
+  auto porta = parte_url(u.get(), CURLUPART_PORT, CURLU_DEFAULT_PORT);
+  if (!esquema || !host || !porta) return std::nullopt;
+  for (auto* s : {&*esquema, &*host}) {
+    for (auto& c : *s) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  return Origem{*esquema, *host, *porta};
+}
+
+constexpr long kMaxSaltos = 10;
+
+bool eh_redirecionamento(long status) {
+  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
 // Per-transfer bookkeeping shared by the header and write callbacks.
 struct Transferencia {
   CURL* curl = nullptr;
   const PedidoHttp* pedido = nullptr;
   RespostaHttp* resposta = nullptr;
-  bool seguir = true;
-  // Current header block (1xx and followed redirects each bring one).
+  const std::string* url = nullptr;  // this hop's URL
+  bool pode_seguir = true;
+  // Current header block (1xx and redirects each bring one).
   bool tem_tipo = false;
   std::string tipo;
   std::optional<std::int64_t> tamanho;
-  bool tem_location = false;
+  std::optional<std::string> location;
+  // Set once a redirect passed the checks: this hop's body is dropped.
+  std::optional<std::string> seguir_para;
+  long status_redirecionamento = 0;
   bool abortado = false;
 };
+
+bool redirecionamento_aceito(const Transferencia& t, const std::string& destino) {
+  if (t.pedido->redirecionamento_permitido) return t.pedido->redirecionamento_permitido(destino);
+  return mesma_origem(t.pedido->url, destino);
+}
 
 void fechar_cabecalhos(Transferencia& t) {
   long status = 0;
   curl_easy_getinfo(t.curl, CURLINFO_RESPONSE_CODE, &status);
   bool intermediario = status >= 100 && status < 200;
-  bool sera_seguido =
-      t.seguir && t.tem_location && (status == 301 || status == 302 || status == 303 || status == 307 || status == 308);
+  bool sera_seguido = false;
+  if (!intermediario && t.pode_seguir && t.location && eh_redirecionamento(status)) {
+    auto destino = resolver(*t.url, *t.location);
+    if (destino && redirecionamento_aceito(t, *destino)) {
+      t.seguir_para = std::move(destino);
+      t.status_redirecionamento = status;
+      sera_seguido = true;
+    }
+  }
   if (!intermediario && !sera_seguido) {
     t.resposta->recebeu_cabecalhos = true;
     t.resposta->status = status;
@@ -60,7 +128,7 @@ void fechar_cabecalhos(Transferencia& t) {
   t.tem_tipo = false;
   t.tipo.clear();
   t.tamanho.reset();
-  t.tem_location = false;
+  t.location.reset();
 }
 
 std::size_t ao_cabecalho(char* dados, std::size_t, std::size_t n, void* ud) {
@@ -82,13 +150,14 @@ std::size_t ao_cabecalho(char* dados, std::size_t, std::size_t n, void* ud) {
     auto [p, ec] = std::from_chars(valor.data(), valor.data() + valor.size(), v);
     if (ec == std::errc() && p == valor.data() + valor.size() && v >= 0) t.tamanho = v;
   } else if (mesmo_nome(nome, "location")) {
-    t.tem_location = true;
+    if (!t.location) t.location = std::string(valor);
   }
   return n;
 }
 
 std::size_t ao_corpo(char* dados, std::size_t, std::size_t n, void* ud) {
   auto& t = *static_cast<Transferencia*>(ud);
+  if (t.seguir_para) return 0;  // a followed redirect's body is not read at all
   if (!t.resposta->recebeu_cabecalhos) {
     // A body without a closed header block (HTTP/0.9 style) is not a reply we accept.
     t.abortado = true;
@@ -148,12 +217,54 @@ class ClienteCurl final : public ClienteHttp {
       resposta.erro = "não deu pra iniciar a requisição";
       return resposta;
     }
-    Transferencia t;
-    t.curl = curl;
-    t.pedido = &pedido;
-    t.resposta = &resposta;
-    t.seguir = pedido.seguir_redirecionamentos;
+    const auto prazo = std::chrono::steady_clock::now() + pedido.limite;
+    std::string url = pedido.url;
+    std::string metodo = pedido.metodo;
+    bool com_corpo = pedido.corpo.has_value();
+    bool na_origem = true;  // still on the first URL's origin
+    for (long salto = 0;; ++salto) {
+      if (salto > 0) curl_easy_reset(curl);
+      const auto resta =
+          std::chrono::duration_cast<std::chrono::milliseconds>(prazo - std::chrono::steady_clock::now());
+      Transferencia t;
+      t.curl = curl;
+      t.pedido = &pedido;
+      t.resposta = &resposta;
+      t.url = &url;
+      t.pode_seguir = pedido.seguir_redirecionamentos && salto < kMaxSaltos;
+      const CURLcode rc = transferir(curl, t, url, metodo, com_corpo, na_origem, std::max<long>(1, resta.count()));
+      if (t.seguir_para) {
+        // 303, and 301/302 after a POST, continue as a GET without the body (as browsers do).
+        const long s = t.status_redirecionamento;
+        if (s == 303 ? metodo != "HEAD" : ((s == 301 || s == 302) && metodo == "POST")) {
+          metodo = "GET";
+          com_corpo = false;
+        }
+        na_origem = na_origem && mesma_origem(pedido.url, *t.seguir_para);
+        url = std::move(*t.seguir_para);
+        continue;
+      }
+      if (rc == CURLE_OK && !t.abortado && resposta.recebeu_cabecalhos) {
+        resposta.completo = true;
+      } else {
+        resposta.erro = t.abortado && rc == CURLE_WRITE_ERROR ? "recebimento interrompido" : curl_easy_strerror(rc);
+      }
+      break;
+    }
+    devolver(curl);
+    return resposta;
+  }
 
+  ~ClienteCurl() override {
+    for (CURL* c : livres_) curl_easy_cleanup(c);
+  }
+
+ private:
+  // One request on the wire: no redirect is followed by curl itself, so every hop
+  // passes through fechar_cabecalhos' checks first.
+  CURLcode transferir(CURL* curl, Transferencia& t, const std::string& url, const std::string& metodo, bool com_corpo,
+                      bool na_origem, long limite_ms) {
+    const PedidoHttp& pedido = *t.pedido;
     curl_blob ca{const_cast<unsigned char*>(kora_ca_bundle), kora_ca_bundle_tamanho, CURL_BLOB_NOCOPY};
     curl_easy_setopt(curl, CURLOPT_SHARE, compartilhado_.get());
     curl_easy_setopt(curl, CURLOPT_CAINFO_BLOB, &ca);
@@ -161,24 +272,22 @@ class ClienteCurl final : public ClienteHttp {
     curl_easy_setopt(curl, CURLOPT_VERBOSE, 0L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, pedido.seguir_redirecionamentos ? 1L : 0L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(curl, CURLOPT_USERAGENT, agente_.c_str());
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(pedido.limite.count()));
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, limite_ms);
     curl_easy_setopt(curl, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
-    curl_easy_setopt(curl, CURLOPT_URL, pedido.url.c_str());
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &ao_cabecalho);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &t);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &ao_corpo);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
 
-    const std::string& metodo = pedido.metodo;
-    bool com_corpo = pedido.corpo.has_value();
+    // The caller's body goes to its own origin only.
+    const bool envia_corpo = com_corpo && na_origem;
     // Methods that usually carry a body announce an empty one so servers don't wait for it.
-    bool corpo_vazio = !com_corpo && (metodo == "POST" || metodo == "PUT" || metodo == "PATCH");
-    if (com_corpo || corpo_vazio) {
-      const std::string* corpo = com_corpo ? &*pedido.corpo : &vazio_;
+    const bool corpo_vazio = !envia_corpo && (metodo == "POST" || metodo == "PUT" || metodo == "PATCH");
+    if (envia_corpo || corpo_vazio) {
+      const std::string* corpo = envia_corpo ? &*pedido.corpo : &vazio_;
       curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(corpo->size()));
       curl_easy_setopt(curl, CURLOPT_POSTFIELDS, corpo->data());
       if (metodo != "POST") curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, metodo.c_str());
@@ -192,32 +301,24 @@ class ClienteCurl final : public ClienteHttp {
 
     curl_slist* lista = nullptr;
     bool tem_tipo = false;
-    for (const auto& [nome, valor] : pedido.cabecalhos) {
-      if (mesmo_nome(nome, "content-type")) tem_tipo = true;
-      // "Name;" is curl's way to send a header with an empty value.
-      std::string linha = valor.empty() ? nome + ";" : nome + ": " + valor;
-      lista = curl_slist_append(lista, linha.c_str());
+    if (na_origem) {
+      for (const auto& [nome, valor] : pedido.cabecalhos) {
+        if (mesmo_nome(nome, "content-type")) tem_tipo = true;
+        // "Name;" is curl's way to send a header with an empty value.
+        std::string linha = valor.empty() ? nome + ";" : nome + ": " + valor;
+        lista = curl_slist_append(lista, linha.c_str());
+      }
     }
-    if ((com_corpo || corpo_vazio) && !tem_tipo) lista = curl_slist_append(lista, "Content-Type:");
+    if ((envia_corpo || corpo_vazio) && !tem_tipo) lista = curl_slist_append(lista, "Content-Type:");
     lista = curl_slist_append(lista, "Expect:");
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, lista);
 
-    CURLcode rc = curl_easy_perform(curl);
-    if (rc == CURLE_OK && !t.abortado && resposta.recebeu_cabecalhos) {
-      resposta.completo = true;
-    } else {
-      resposta.erro = t.abortado && rc == CURLE_WRITE_ERROR ? "recebimento interrompido" : curl_easy_strerror(rc);
-    }
+    const CURLcode rc = curl_easy_perform(curl);
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
     curl_slist_free_all(lista);
-    devolver(curl);
-    return resposta;
+    return rc;
   }
 
-  ~ClienteCurl() override {
-    for (CURL* c : livres_) curl_easy_cleanup(c);
-  }
-
- private:
   // Connections live in each easy handle's cache; handles are pooled so that
   // later requests reuse them. (libcurl's shared connection cache is not safe
   // across concurrent threads, DNS and TLS sessions are.)
@@ -257,6 +358,12 @@ class ClienteCurl final : public ClienteHttp {
 };
 
 }  // namespace
+
+bool mesma_origem(std::string_view a, std::string_view b) {
+  const auto x = origem_de(a);
+  const auto y = origem_de(b);
+  return x && y && *x == *y;
+}
 
 Resultado<std::shared_ptr<ClienteHttp>> ClienteHttp::criar(std::string agente_usuario) {
   static const CURLcode inicio = curl_global_init(CURL_GLOBAL_DEFAULT);

@@ -11,7 +11,7 @@
 #include "comandos.hpp"
 #include "estado.hpp"
 #include "modos.hpp"
-#include "plataforma/gtk/fabrica.hpp"
+#include "plataforma/fabrica.hpp"
 #include "plataforma/plataforma.hpp"
 #include "zoom.hpp"
 

@@ -1,12 +1,7 @@
 // Start-up of the desktop app, in order: shared state and HTTP client, single
 // instance, window state, opener and notifications (the GTK backend), command
 // handler, tray, window, first zoom; then the event loop until "Sair".
-#include <glib-unix.h>
-#include <gtk/gtk.h>
-#include <unistd.h>
-
 #include <atomic>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -15,8 +10,9 @@
 #include "comandos.hpp"
 #include "estado.hpp"
 #include "janela.hpp"
-#include "plataforma/gtk/fabrica.hpp"
+#include "plataforma/fabrica.hpp"
 #include "plataforma/instancia.hpp"
+#include "plataforma/laco.hpp"
 #include "zoom.hpp"
 
 namespace kora {
@@ -27,22 +23,13 @@ constexpr const char* kFatal = "não foi possível abrir o app da Kora Dudi: ";
 // The window, once it exists; read by the single-instance listener's thread.
 std::atomic<PlataformaJanela*> g_janela{nullptr};
 
-gboolean mostrar_no_gtk(gpointer) {
+void mostrar() {
   if (PlataformaJanela* j = g_janela.load()) j->mostrar_janela();
-  return G_SOURCE_REMOVE;
 }
 
-gboolean encerrar(gpointer) {
+void encerrar() {
   if (PlataformaJanela* j = g_janela.load()) j->salvar_estado();
-  gtk_main_quit();
-  return G_SOURCE_REMOVE;
-}
-
-std::string pasta_atual() {
-  gchar* p = g_get_current_dir();
-  std::string s(p);
-  g_free(p);
-  return s;
+  laco::encerrar();
 }
 
 }  // namespace
@@ -56,16 +43,14 @@ int rodar_app(int argc, char** argv) {
 
   // A second start hands over its arguments and leaves; the first one only
   // brings its window forward (the arguments carry nothing it acts on).
-  PedidoInstancia pedido{pasta_atual(), std::vector<std::string>(argv, argv + argc)};
+  PedidoInstancia pedido{laco::pasta_atual(), std::vector<std::string>(argv, argv + argc)};
   auto instancia = InstanciaUnica::iniciar(nome_instancia_padrao(), pedido, [](const PedidoInstancia&) {
     // Never wait here: the loop may already be gone when a late start arrives.
-    g_idle_add(&mostrar_no_gtk, nullptr);
+    laco::no_laco(&mostrar);
   });
   if (instancia->papel() == InstanciaUnica::Papel::outra_rodando) return 0;
 
-  g_set_prgname(std::string(kIdAplicacao).c_str());
-  g_set_application_name(std::string(kNomeProduto).c_str());
-  if (!gtk_init_check(&argc, &argv)) {
+  if (!laco::iniciar(argc, argv)) {
     std::cerr << kFatal << "não há tela disponível\n";
     return 1;
   }
@@ -74,7 +59,7 @@ int rodar_app(int argc, char** argv) {
   std::unique_ptr<Contexto> ctx;
   PlataformaJanela* janela_criada = nullptr;
 
-  auto bandeja = criar_bandeja([] { mostrar_no_gtk(nullptr); }, [] { encerrar(nullptr); });
+  auto bandeja = criar_bandeja(&mostrar, &encerrar);
 
   OpcoesJanela op;
   op.ler_ativo = [](std::string_view caminho) { return ler_ativo(pacote_da_janela(), caminho); };
@@ -100,9 +85,8 @@ int rodar_app(int argc, char** argv) {
 
   if (auto t = j.tamanho_interno()) aplicar_zoom(zoom, j, t.valor().largura, t.valor().altura, j.escala());
 
-  g_unix_signal_add(SIGTERM, &encerrar, nullptr);
-  g_unix_signal_add(SIGINT, &encerrar, nullptr);
-  gtk_main();
+  laco::ao_pedir_encerramento(&encerrar);
+  laco::rodar();
 
   g_janela.store(nullptr);
   instancia.reset();  // no late start may reach the window from here on

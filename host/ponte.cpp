@@ -4,6 +4,7 @@
 
 #include "cofre.hpp"
 #include "http.hpp"
+#include "json_limites.hpp"
 
 namespace kora {
 
@@ -12,14 +13,14 @@ namespace {
 constexpr std::array<std::string_view, 5> kMetodos = {"GET", "POST", "PUT", "PATCH", "DELETE"};
 constexpr std::chrono::milliseconds kLimiteApi{90000};
 
-nlohmann::json ler_json(const std::string& corpo) {
-  if (corpo.empty()) return nullptr;
+}  // namespace
+
+nlohmann::json ler_corpo_json(std::string_view corpo) {
+  if (corpo.empty() || !profundidade_json_aceitavel(corpo)) return nullptr;
   auto valor = nlohmann::json::parse(corpo, nullptr, false);
   if (valor.is_discarded()) return nullptr;
   return valor;
 }
-
-}  // namespace
 
 Resultado<RespostaApi> enviar_requisicao(const Estado& estado, const std::optional<std::string>& token,
                                          std::string_view metodo, std::string_view caminho, const nlohmann::json* corpo,
@@ -46,13 +47,25 @@ Resultado<RespostaApi> enviar_requisicao(const Estado& estado, const std::option
     pedido.cabecalhos.emplace_back("Content-Type", "application/json");
   }
 
+  std::string recebido;
+  bool grande_demais = false;
+  pedido.ao_receber = [&](std::string_view pedaco) {
+    if (pedaco.size() > kMaxCorpoResposta - recebido.size()) {
+      grande_demais = true;
+      return false;
+    }
+    recebido.append(pedaco);
+    return true;
+  };
+
   if (!estado.cliente_http) return Falha{"SEM_CONEXAO"};
   RespostaHttp resposta = estado.cliente_http->executar(pedido);
   if (!resposta.recebeu_cabecalhos) return Falha{"SEM_CONEXAO"};
+  if (grande_demais) return Falha{std::string(kRespostaGrandeDemais)};
 
   RespostaApi r;
   r.status = resposta.status;
-  r.corpo = resposta.completo ? ler_json(resposta.corpo) : nlohmann::json(nullptr);
+  r.corpo = resposta.completo ? ler_corpo_json(recebido) : nlohmann::json(nullptr);
   return r;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // Request bridge: every plain service call of the UI goes through here.
+#include <cstddef>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -19,6 +20,13 @@ struct RespostaApi {
 };
 
 using Cabecalhos = std::vector<std::pair<std::string, std::string>>;  // caller's order
+
+// A reply body is held whole in memory: anything larger is refused with this text.
+inline constexpr std::size_t kMaxCorpoResposta = 16 * 1024 * 1024;
+inline constexpr std::string_view kRespostaGrandeDemais = "A resposta da Kora passou do limite de 16 MB.";
+
+// A reply body as JSON: null when empty, not JSON, or nested beyond kProfundidadeMaximaJson.
+nlohmann::json ler_corpo_json(std::string_view corpo);
 
 bool caminho_valido(std::string_view caminho);
 

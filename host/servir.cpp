@@ -1,10 +1,10 @@
 // --servir 127.0.0.1:PORT: the packed UI and the command surface over loopback
 // HTTP, so a browser can drive the real host logic in development and tests.
-// Every request must carry the per-run secret (cookie, or ?chave once) and no
-// foreign Origin; the secret is printed once, in the URL, and never logged.
+// Every request must name this server in Host, carry the per-run secret (cookie,
+// or ?chave once) and no foreign Origin; the secret is printed once, in the URL,
+// and never logged.
 #include <arpa/inet.h>
 #include <fcntl.h>
-#include <httplib.h>
 #include <signal.h>
 #include <sodium.h>
 #include <unistd.h>
@@ -25,9 +25,11 @@
 #include "ativos.hpp"
 #include "comandos.hpp"
 #include "estado.hpp"
+#include "json_limites.hpp"
 #include "modos.hpp"
-#include "plataforma/gtk/fabrica.hpp"
+#include "plataforma/fabrica.hpp"
 #include "plataforma/plataforma.hpp"
+#include "servir_http.hpp"
 #include "sessao.hpp"
 #include "zoom.hpp"
 
@@ -136,10 +138,8 @@ bool segredo_confere(const std::string& recebido, const std::string& segredo) {
   return recebido.size() == segredo.size() && sodium_memcmp(recebido.data(), segredo.data(), segredo.size()) == 0;
 }
 
-bool cookie_confere(const httplib::Request& req, const std::string& segredo) {
-  const std::size_t n = req.get_header_value_count("Cookie");
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::string valor = req.get_header_value("Cookie", i);
+bool cookie_confere(const servir::Pedido& req, const std::string& segredo) {
+  for (const std::string& valor : req.valores("Cookie")) {
     std::string_view cabecalho = valor;
     while (!cabecalho.empty()) {
       auto fim = cabecalho.find(';');
@@ -154,11 +154,13 @@ bool cookie_confere(const httplib::Request& req, const std::string& segredo) {
   return false;
 }
 
-void responder_json(httplib::Response& res, int status, const std::string& corpo) {
-  res.status = status;
-  res.set_header("Cache-Control", "no-store");
-  res.set_content(corpo, "application/json");
+servir::Resposta responder_json(int status, std::string corpo) {
+  auto r = servir::resposta_texto(status, std::move(corpo), "application/json");
+  r.cabecalhos.emplace_back("Cache-Control", "no-store");
+  return r;
 }
+
+servir::Resposta proibido() { return servir::resposta_texto(403, "proibido\n", "text/plain; charset=utf-8"); }
 
 std::string linha_falha(const std::string& texto) {
   return nlohmann::json{{"falha", texto}}.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
@@ -172,7 +174,7 @@ struct Ambiente {
   EstadoZoom zoom;
   Difusor difusor;
   std::unique_ptr<Contexto> ctx;
-  httplib::Server svr;
+  std::unique_ptr<servir::Servidor> svr;
 };
 
 }  // namespace
@@ -225,107 +227,98 @@ int rodar_servir(const std::string& endereco_texto) {
   sodium_memzero(bruto, sizeof bruto);
   sodium_memzero(hex, sizeof hex);
 
-  httplib::Server& svr = amb->svr;
-  // Event streams and long commands (the sign-in) each hold a worker.
-  svr.new_task_queue = [] { return new httplib::ThreadPool(32); };
-
-  int porta = endereco->porta;
-  if (porta == 0) {
-    porta = svr.bind_to_any_port(endereco->host);
-    if (porta < 0) porta = 0;
-  } else if (!svr.bind_to_port(endereco->host, porta)) {
-    porta = 0;
-  }
-  if (porta == 0) {
-    std::cerr << "não deu pra escutar em " << endereco_texto << '\n';
-    return 1;
-  }
-  const std::string origem = "http://" + endereco->origem + ":" + std::to_string(porta);
-
-  svr.set_pre_routing_handler([&](const httplib::Request& req, httplib::Response& res) {
+  std::string origem;
+  std::string host_impresso;
+  std::string host_numerico;
+  auto tratar = [&](const servir::Pedido& req) -> servir::Resposta {
+    // Only requests addressed to this server by its own address: a name that
+    // merely resolves to loopback (DNS rebinding) is refused.
+    const auto host = req.cabecalho("Host");
+    if (!host || (*host != host_numerico && *host != host_impresso)) return proibido();
     // A page from another origin must never drive the host, even with the cookie.
-    if (req.has_header("Origin") && req.get_header_value("Origin") != origem) {
-      res.status = 403;
-      res.set_content("proibido\n", "text/plain; charset=utf-8");
-      return httplib::Server::HandlerResponse::Handled;
-    }
-    if (req.has_param("chave") && segredo_confere(req.get_param_value("chave"), segredo)) {
-      if (req.method == "GET" || req.method == "HEAD") {
+    if (const auto o = req.cabecalho("Origin"); o && *o != origem) return proibido();
+    if (const auto chave = req.parametro("chave"); chave && segredo_confere(*chave, segredo)) {
+      if (req.metodo == "GET" || req.metodo == "HEAD") {
         // Trade the secret in the address for a cookie the page's scripts cannot read.
-        res.set_header("Set-Cookie", std::string(kNomeCookie) + "=" + segredo + "; HttpOnly; SameSite=Strict; Path=/");
-        res.set_header("Cache-Control", "no-store");
-        res.set_redirect("/", 302);
-        return httplib::Server::HandlerResponse::Handled;
+        servir::Resposta r;
+        r.status = 302;
+        r.cabecalhos = {
+            {"Set-Cookie", std::string(kNomeCookie) + "=" + segredo + "; HttpOnly; SameSite=Strict; Path=/"},
+            {"Cache-Control", "no-store"},
+            {"Location", "/"}};
+        return r;
       }
-      return httplib::Server::HandlerResponse::Unhandled;
+    } else if (!cookie_confere(req, segredo)) {
+      return proibido();
     }
-    if (!cookie_confere(req, segredo)) {
-      res.status = 403;
-      res.set_content("proibido\n", "text/plain; charset=utf-8");
-      return httplib::Server::HandlerResponse::Handled;
-    }
-    return httplib::Server::HandlerResponse::Unhandled;
-  });
 
-  svr.Post("/__kora/invocar", [&](const httplib::Request& req, httplib::Response& res) {
-    // Ordered, so the arguments keep the caller's member order (header order matters).
-    auto pedido = nlohmann::ordered_json::parse(req.body, nullptr, false);
-    if (!pedido.is_object() || !pedido.contains("comando") || !pedido["comando"].is_string()) {
-      responder_json(res, 400, linha_falha("pedido inválido"));
-      return;
-    }
-    const std::string args = pedido.contains("args") ? pedido["args"].dump() : std::string();
-    auto prometido = std::make_shared<std::promise<Desfecho>>();
-    auto futuro = prometido->get_future();
-    despachar(ctx, pedido["comando"].get<std::string>(), args,
-              [prometido](Desfecho d) { prometido->set_value(std::move(d)); });
-    while (futuro.wait_for(std::chrono::milliseconds(250)) != std::future_status::ready) {
-      if (difusor.encerrado()) {
-        responder_json(res, 503, linha_falha("O servidor está encerrando."));
-        return;
+    if (req.metodo == "POST" && req.caminho == "/__kora/invocar") {
+      // Nesting is checked before parsing: the arguments are converted and printed recursively.
+      auto pedido = profundidade_json_aceitavel(req.corpo)
+                        ? nlohmann::ordered_json::parse(req.corpo, nullptr, false)
+                        : nlohmann::ordered_json(nlohmann::ordered_json::value_t::discarded);
+      // Ordered, so the arguments keep the caller's member order (header order matters).
+      if (!pedido.is_object() || !pedido.contains("comando") || !pedido["comando"].is_string()) {
+        return responder_json(400, linha_falha("pedido inválido"));
       }
+      const std::string args = pedido.contains("args") ? pedido["args"].dump() : std::string();
+      auto prometido = std::make_shared<std::promise<Desfecho>>();
+      auto futuro = prometido->get_future();
+      despachar(ctx, pedido["comando"].get<std::string>(), args,
+                [prometido](Desfecho d) { prometido->set_value(std::move(d)); });
+      while (futuro.wait_for(std::chrono::milliseconds(250)) != std::future_status::ready) {
+        if (difusor.encerrado()) return responder_json(503, linha_falha("O servidor está encerrando."));
+      }
+      Desfecho d = futuro.get();
+      return responder_json(200, d.ok ? "{\"ok\":" + d.texto + "}" : linha_falha(d.texto));
     }
-    Desfecho d = futuro.get();
-    responder_json(res, 200, d.ok ? "{\"ok\":" + d.texto + "}" : linha_falha(d.texto));
-  });
 
-  svr.Get("/__kora/eventos", [&](const httplib::Request&, httplib::Response& res) {
-    auto assinante = difusor.assinar();
-    auto pronto = std::make_shared<bool>(false);
-    res.set_header("Cache-Control", "no-store");
-    res.set_chunked_content_provider(
-        "text/event-stream",
-        [&difusor, assinante, pronto](std::size_t, httplib::DataSink& sink) {
-          if (!*pronto) {
-            *pronto = true;
-            static constexpr std::string_view kPronto = ": pronto\n\n";
-            return sink.write(kPronto.data(), kPronto.size());
-          }
+    const bool leitura = req.metodo == "GET" || req.metodo == "HEAD";
+    if (leitura && req.caminho == "/__kora/eventos") {
+      servir::Resposta r;
+      r.cabecalhos = {{"Content-Type", "text/event-stream"}, {"Cache-Control", "no-store"}};
+      r.fluxo = [&difusor](const servir::Escritor& escrever) {
+        auto assinante = difusor.assinar();
+        bool vivo = escrever(": pronto\n\n");
+        while (vivo) {
           std::deque<std::string> linhas;
-          if (!difusor.esperar(*assinante, linhas, kIntervaloComentario)) return false;
+          if (!difusor.esperar(*assinante, linhas, kIntervaloComentario)) break;
           if (linhas.empty()) {
-            static constexpr std::string_view kViva = ": viva\n\n";
-            return sink.write(kViva.data(), kViva.size());
+            vivo = escrever(": viva\n\n");
+            continue;
           }
           std::string bloco;
           for (const auto& l : linhas) bloco += "data: " + l + "\n\n";
-          return sink.write(bloco.data(), bloco.size());
-        },
-        [&difusor, assinante](bool) { difusor.cancelar(assinante); });
-  });
-
-  svr.Get(".*", [](const httplib::Request& req, httplib::Response& res) {
-    auto ativo = req.path.rfind("/__kora/", 0) == 0 ? std::nullopt : ler_ativo(req.path);
-    if (!ativo) {
-      res.status = 404;
-      res.set_content("não encontrado\n", "text/plain; charset=utf-8");
-      return;
+          vivo = escrever(bloco);
+        }
+        difusor.cancelar(assinante);
+      };
+      return r;
     }
-    res.set_header("Content-Security-Policy", politica_seguranca());
-    res.set_header("X-Content-Type-Options", "nosniff");
-    res.set_header("Cache-Control", "no-cache");
-    res.set_content(std::move(ativo->conteudo), ativo->mime);
-  });
+
+    auto ativo = !leitura || req.caminho.rfind("/__kora/", 0) == 0 ? std::nullopt : ler_ativo(req.caminho);
+    if (!ativo) return servir::resposta_texto(404, "não encontrado\n", "text/plain; charset=utf-8");
+    auto r = servir::resposta_texto(200, std::move(ativo->conteudo), ativo->mime);
+    r.cabecalhos.emplace_back("Content-Security-Policy", politica_seguranca());
+    r.cabecalhos.emplace_back("X-Content-Type-Options", "nosniff");
+    r.cabecalhos.emplace_back("Cache-Control", "no-cache");
+    return r;
+  };
+  // Event streams hold a worker for as long as the page is open; however many
+  // are open, a few workers stay free for commands and files.
+  auto longo = [](const servir::Pedido& req) { return req.caminho == "/__kora/eventos"; };
+  amb->svr = std::make_unique<servir::Servidor>(servir::Opcoes{}, tratar, longo);
+  servir::Servidor& svr = *amb->svr;
+
+  auto escutando = svr.escutar(endereco->host, endereco->porta);
+  if (!escutando) {
+    std::cerr << "não deu pra escutar em " << endereco_texto << '\n';
+    return 1;
+  }
+  const int porta = escutando.valor();
+  host_impresso = endereco->origem + ":" + std::to_string(porta);
+  host_numerico = "127.0.0.1:" + std::to_string(porta);
+  origem = "http://" + host_impresso;
 
   std::thread([amb]() {
     char c;
@@ -333,11 +326,11 @@ int rodar_servir(const std::string& endereco_texto) {
     }
     amb->difusor.encerrar();
     cancelar_login(*amb->estado);
-    amb->svr.stop();
+    amb->svr->parar();
   }).detach();
 
   std::cout << origem << "/?chave=" << segredo << '\n' << std::flush;
-  const bool ok = svr.listen_after_bind();
+  const bool ok = svr.rodar();
   difusor.encerrar();
   return ok ? 0 : 1;
 }

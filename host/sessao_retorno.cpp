@@ -4,10 +4,12 @@
 #include <curl/curl.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <string>
@@ -21,7 +23,12 @@ namespace kora::login {
 namespace {
 
 constexpr std::chrono::milliseconds kIntervaloAceite{150};
-constexpr int kEsperaRecebimentoMs = 5000;
+// A browser sends its request as soon as it connects; an idle connection must
+// not hold the one-at-a-time listener, so each gets a short first-byte wait and
+// a deadline on the whole request.
+constexpr std::chrono::milliseconds kEsperaPrimeiroByte{2000};
+constexpr std::chrono::milliseconds kEsperaPedido{5000};
+constexpr int kEsperaEnvioMs = 5000;
 constexpr std::size_t kMaxPedido = 8192;
 constexpr int kFila = 128;
 
@@ -68,22 +75,33 @@ class Conexao {
   int fd_;
 };
 
-// Blocking, 5 s receive timeout; reads until the end of the header block, a full
-// buffer, the peer's close or any error (a timeout included).
-std::string ler_pedido(int fd) {
-  const int opcoes = ::fcntl(fd, F_GETFL);
-  if (opcoes >= 0) ::fcntl(fd, F_SETFL, opcoes & ~O_NONBLOCK);
+// Reads until the end of the header block, a full buffer, the peer's close, an
+// error, the first-byte wait or the request deadline, whichever comes first.
+// Polls in short steps so a cancel is seen within one step. A request cut by the
+// deadline counts only if its request line is whole.
+std::string ler_pedido(int fd, const std::atomic<bool>& cancelado) {
   timeval espera{};
-  espera.tv_sec = kEsperaRecebimentoMs / 1000;
-  espera.tv_usec = (kEsperaRecebimentoMs % 1000) * 1000;
-  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &espera, sizeof espera);
+  espera.tv_sec = kEsperaEnvioMs / 1000;
+  espera.tv_usec = (kEsperaEnvioMs % 1000) * 1000;
   ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &espera, sizeof espera);
 
+  const auto inicio = std::chrono::steady_clock::now();
   std::string lido(kMaxPedido, '\0');
   std::size_t n = 0;
-  while (n < kMaxPedido) {
-    const ssize_t r = ::recv(fd, lido.data() + n, kMaxPedido - n, 0);
-    if (r < 0 && errno == EINTR) continue;
+  while (n < kMaxPedido && !cancelado.load(std::memory_order_seq_cst)) {
+    const auto agora = std::chrono::steady_clock::now();
+    const auto prazo = inicio + (n == 0 ? kEsperaPrimeiroByte : kEsperaPedido);
+    if (agora >= prazo) {
+      if (std::string_view(lido.data(), n).find('\n') == std::string_view::npos) n = 0;
+      break;
+    }
+    const auto passo = std::min(std::chrono::duration_cast<std::chrono::milliseconds>(prazo - agora), kIntervaloAceite);
+    pollfd p{fd, POLLIN, 0};
+    const int pronto = ::poll(&p, 1, static_cast<int>(passo.count()) + 1);
+    if (pronto < 0 && errno != EINTR) break;
+    if (pronto <= 0) continue;
+    const ssize_t r = ::recv(fd, lido.data() + n, kMaxPedido - n, MSG_DONTWAIT);
+    if (r < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
     if (r <= 0) break;
     const std::size_t inicio_busca = n >= 3 ? n - 3 : 0;
     n += static_cast<std::size_t>(r);
@@ -271,14 +289,17 @@ Resultado<std::optional<std::string>> aguardar_retorno(Ouvinte& ouvinte,
   if (opcoes < 0 || ::fcntl(fd, F_SETFL, opcoes | O_NONBLOCK) != 0) return Falha{texto_erro(errno)};
   const auto inicio = std::chrono::steady_clock::now();
 
+  // Cancel and the time limit are checked before every connection, however
+  // many are queued.
   for (;;) {
+    if (cancelado->load(std::memory_order_seq_cst)) return Falha{std::string(kCancelado)};
+    if (std::chrono::steady_clock::now() - inicio > limite) return Falha{std::string(kDemorou)};
     const int cliente = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
     if (cliente < 0) {
       const int codigo = errno;
       if (codigo == EAGAIN || codigo == EWOULDBLOCK) {
-        if (cancelado->load(std::memory_order_seq_cst)) return Falha{std::string(kCancelado)};
-        if (std::chrono::steady_clock::now() - inicio > limite) return Falha{std::string(kDemorou)};
-        std::this_thread::sleep_for(kIntervaloAceite);
+        pollfd p{fd, POLLIN, 0};
+        ::poll(&p, 1, static_cast<int>(kIntervaloAceite.count()));
         continue;
       }
       // A signal, or a peer that gave up before we accepted it, is not the
@@ -288,7 +309,9 @@ Resultado<std::optional<std::string>> aguardar_retorno(Ouvinte& ouvinte,
     }
 
     Conexao conexao(cliente);
-    const std::optional<std::string> consulta = consulta_do_retorno(utf8_tolerante(ler_pedido(conexao.fd())));
+    const std::string pedido = ler_pedido(conexao.fd(), *cancelado);
+    if (cancelado->load(std::memory_order_seq_cst)) return Falha{std::string(kCancelado)};
+    const std::optional<std::string> consulta = consulta_do_retorno(utf8_tolerante(pedido));
     if (!consulta) {
       enviar_tudo(conexao.fd(), kNaoEncontrada);
       continue;

@@ -12,12 +12,6 @@ namespace {
 constexpr std::chrono::milliseconds kLimiteStream{240000};
 constexpr std::string_view kTipoFluxo = "text/event-stream";
 
-nlohmann::json ler_json(const std::string& corpo) {
-  if (corpo.empty()) return nullptr;
-  auto valor = nlohmann::json::parse(corpo, nullptr, false);
-  return valor.is_discarded() ? nlohmann::json(nullptr) : valor;
-}
-
 }  // namespace
 
 Resultado<RespostaApi> api_stream(const Estado& estado, std::string_view caminho, const nlohmann::json* corpo,
@@ -46,8 +40,13 @@ Resultado<RespostaApi> api_stream(const Estado& estado, std::string_view caminho
   pedido.ao_cabecalhos = [&](long, std::string_view tipo, std::optional<std::int64_t>) {
     fluxo = eh_fluxo_eventos(tipo.empty() ? std::nullopt : std::optional<std::string>(tipo));
   };
+  bool grande_demais = false;
   pedido.ao_receber = [&](std::string_view pedaco) {
     if (!fluxo) {
+      if (pedaco.size() > kMaxCorpoResposta - corpo_inteiro.size()) {
+        grande_demais = true;
+        return false;
+      }
       corpo_inteiro.append(pedaco);
       return true;
     }
@@ -56,16 +55,18 @@ Resultado<RespostaApi> api_stream(const Estado& estado, std::string_view caminho
       if (emitir) emitir(kEventoApiStream, payload.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
       ultimo = std::move(valor);
     }
-    return true;
+    return !divisor.estourou();
   };
 
   if (!estado.cliente_http) return Falha{"SEM_CONEXAO"};
   RespostaHttp resposta = estado.cliente_http->executar(pedido);
   if (!resposta.recebeu_cabecalhos) return Falha{"SEM_CONEXAO"};
+  if (grande_demais) return Falha{std::string(kRespostaGrandeDemais)};
+  if (divisor.estourou()) return Falha{std::string(kEventoGrandeDemais)};
   RespostaApi r;
   r.status = resposta.status;
   if (!fluxo) {
-    r.corpo = resposta.completo ? ler_json(corpo_inteiro) : nlohmann::json(nullptr);
+    r.corpo = resposta.completo ? ler_corpo_json(corpo_inteiro) : nlohmann::json(nullptr);
     return r;
   }
   if (!resposta.completo) return Falha{"SEM_CONEXAO"};

@@ -1,4 +1,5 @@
 // Event-stream splitting and UTF-8 carry-over: pure, no I/O.
+#include "json_limites.hpp"
 #include "stream.hpp"
 
 namespace kora {
@@ -43,8 +44,10 @@ void tratar_evento(std::string_view evento, std::vector<nlohmann::json>& valores
     if (!linha.empty() && linha.back() == '\r') linha.remove_suffix(1);
     if (linha.starts_with("data:")) {
       std::string_view texto = aparar_unicode(linha.substr(5));
-      auto valor = nlohmann::json::parse(texto, nullptr, false);
-      if (!valor.is_discarded()) valores.push_back(std::move(valor));
+      if (profundidade_json_aceitavel(texto)) {
+        auto valor = nlohmann::json::parse(texto, nullptr, false);
+        if (!valor.is_discarded()) valores.push_back(std::move(valor));
+      }
     }
     if (fim == evento.size()) break;
     inicio = fim + 1;
@@ -125,20 +128,31 @@ void decodificar_com_substituicao(std::string_view bytes, std::string& saida, st
 }
 
 std::vector<nlohmann::json> DivisorEventos::receber(std::string_view pedaco) {
+  std::vector<nlohmann::json> valores;
+  if (estourou_) return valores;
   std::string bytes = std::move(incompleto_);
   incompleto_.clear();
   bytes.append(pedaco);
   decodificar_com_substituicao(bytes, buffer_, &incompleto_);
 
-  std::vector<nlohmann::json> valores;
   std::size_t inicio = 0;
+  std::size_t busca = busca_;
   for (;;) {
-    std::size_t fim = buffer_.find("\n\n", inicio);
+    std::size_t fim = buffer_.find("\n\n", busca);
     if (fim == std::string::npos) break;
     tratar_evento(std::string_view(buffer_).substr(inicio, fim - inicio), valores);
     inicio = fim + 2;
+    busca = inicio;
   }
   buffer_.erase(0, inicio);
+  // Everything before the last byte was searched already; a separator may still
+  // start at that byte and end in the next piece.
+  busca_ = buffer_.empty() ? 0 : buffer_.size() - 1;
+  if (buffer_.size() > limite_) {
+    estourou_ = true;
+    std::string().swap(buffer_);
+    busca_ = 0;
+  }
   return valores;
 }
 

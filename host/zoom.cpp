@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "estado.hpp"
-#include "ponte.hpp"
-
 namespace kora {
 
 namespace {
@@ -43,35 +40,6 @@ Resultado<double> definir_zoom(EstadoZoom& z, Plataforma& p, double fator) {
   if (!tamanho) return Falha{tamanho.falha()};
   aplicar_zoom(z, p, tamanho.valor().largura, tamanho.valor().altura, p.escala());
   return guardado;
-}
-
-Tema tema_de(std::string_view texto) {
-  if (texto == "claro") return Tema::claro;
-  if (texto == "escuro") return Tema::escuro;
-  return Tema::sistema;
-}
-
-std::string primeiros_caracteres(std::string_view texto, std::size_t maximo) {
-  std::size_t contados = 0;
-  for (std::size_t i = 0; i < texto.size(); ++i) {
-    // Every byte that is not a UTF-8 continuation byte starts a character.
-    if ((static_cast<unsigned char>(texto[i]) & 0xC0) != 0x80) {
-      if (contados == maximo) return std::string(texto.substr(0, i));
-      ++contados;
-    }
-  }
-  return std::string(texto);
-}
-
-Resultado<void> notificar(Plataforma& p, std::string_view titulo, std::string_view corpo) {
-  return p.notificar(primeiros_caracteres(titulo, kMaxTituloNotificacao),
-                     primeiros_caracteres(corpo, kMaxCorpoNotificacao));
-}
-
-Resultado<void> abrir_no_navegador(const Estado& estado, Plataforma& p, std::string_view caminho) {
-  if (!caminho_valido(caminho)) return Falha{"caminho inválido"};
-  if (!p.abrir_url(estado.origem_site + std::string(caminho))) return Falha{std::string(kNavegadorFalhou)};
-  return {};
 }
 
 }  // namespace kora

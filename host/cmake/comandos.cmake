@@ -10,7 +10,8 @@ endif()
 add_custom_command(OUTPUT ${KORA_GERADO}/pacote_ui.cpp
   COMMAND empacotar ${KORA_UI_DIST} ${KORA_GERADO}/pacote_ui.cpp kPacoteUi
   DEPENDS empacotar ${KORA_UI_ENTRADA} VERBATIM)
-file(GLOB KORA_COMANDOS_FONTES CONFIGURE_DEPENDS comandos*.cpp zoom*.cpp ativos*.cpp invocar*.cpp servir*.cpp)
+file(GLOB KORA_COMANDOS_FONTES CONFIGURE_DEPENDS comandos*.cpp zoom*.cpp tema*.cpp notificacoes*.cpp links*.cpp
+  ativos*.cpp invocar*.cpp servir*.cpp)
 add_library(kora_comandos STATIC ${KORA_COMANDOS_FONTES} ${KORA_GERADO}/pacote_ui.cpp)
 target_link_libraries(kora_comandos PUBLIC kora_nucleo kora_plataforma kora_sessao kora_atualizacao
   PkgConfig::BROTLIDEC PkgConfig::HTTPLIB PkgConfig::SODIUM)

@@ -1,4 +1,5 @@
-// libFuzzer target over the text rules and the event-stream splitter.
+// libFuzzer target over the text rules, the event-stream splitter, the update
+// manifest reader and the sign-in listener's form decoding.
 // Build: cmake --build <build> --target fuzz_nucleo; run: <build>/bin/fuzz_nucleo -max_total_time=60
 #include <cstddef>
 #include <cstdint>
@@ -7,7 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "atualizacao.hpp"
+#include "json_limites.hpp"
 #include "ponte.hpp"
+#include "sessao.hpp"
 #include "stream.hpp"
 
 namespace {
@@ -42,6 +46,21 @@ void checar_divisor(std::string_view cortes, std::string_view fluxo) {
   if (obtido != esperado) falhar();
 }
 
+// A manifest is either refused or offers a well-formed version newer than ours.
+void checar_manifesto(std::string_view s) {
+  const auto r = kora::ler_manifesto(s, "0.8.53");
+  if (!r || !r.valor()) return;
+  const auto oferecida = kora::ler_versao(r.valor()->versao);
+  const auto atual = kora::ler_versao("0.8.53");
+  if (!oferecida || !atual || !(oferecida.valor() > atual.valor())) falhar();
+}
+
+// Decoded form text is valid UTF-8, at most one U+FFFD (3 bytes) per input byte.
+void checar_formulario(std::string_view s) {
+  const std::string d = kora::login::decodificar_formulario(s);
+  if (!kora::decodificar_utf8(d) || d.size() > 3 * s.size()) falhar();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tamanho) {
@@ -54,5 +73,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
   if (!kora::decodificar_utf8(saida)) falhar();  // replacement output is always valid UTF-8
   std::size_t corte = s.empty() ? 0 : static_cast<unsigned char>(s[0]) % 8;
   if (corte < s.size()) checar_divisor(s.substr(0, corte), s.substr(corte));
+  checar_manifesto(s);
+  checar_formulario(s);
+  // Nesting the limit accepts must also be safe to parse and print.
+  if (kora::profundidade_json_aceitavel(s)) {
+    auto v = nlohmann::json::parse(s, nullptr, false);
+    if (!v.is_discarded()) (void)v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  }
   return 0;
 }

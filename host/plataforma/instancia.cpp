@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include "../estado.hpp"
 
@@ -91,6 +92,19 @@ PedidoInstancia decodificar(const std::string& corpo) {
   return p;
 }
 
+// The user id of the process on the other end of a connected Unix socket.
+std::optional<uid_t> uid_do_par(int fd) {
+  ucred cred{};
+  socklen_t n = sizeof cred;
+  if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &n) != 0 || n != sizeof cred) return std::nullopt;
+  return cred.uid;
+}
+
+bool mesmo_usuario(int fd) {
+  const auto uid = uid_do_par(fd);
+  return uid && *uid == ::getuid();
+}
+
 // Hands the request to the running instance; true once it acknowledged.
 bool entregar(int fd, const PedidoInstancia& pedido) {
   limitar_tempo(fd, 5);
@@ -114,6 +128,13 @@ std::unique_ptr<InstanciaUnica> InstanciaUnica::iniciar(const std::string& nome,
   for (int tentativa = 0; tentativa < 2; ++tentativa) {
     int cliente = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (cliente >= 0 && ::connect(cliente, reinterpret_cast<sockaddr*>(&sa), tam) == 0) {
+      // The abstract name has no permissions: another user may hold it. Such a
+      // holder gets nothing (not even the working directory) and counts as no
+      // instance; this start then runs on its own, unreachable by later starts.
+      if (!mesmo_usuario(cliente)) {
+        fechar(cliente);
+        break;
+      }
       // A live instance holds the name (abstract names die with their owner),
       // so this start never opens a window, even if the ack gets lost.
       entregar(cliente, pedido);
@@ -150,10 +171,8 @@ void InstanciaUnica::servir() {
     if ((fds[0].revents & POLLIN) == 0) continue;
     int c = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
     if (c < 0) continue;
-    ucred cred{};
-    socklen_t n = sizeof cred;
     // Only the same user may bring this window forward.
-    if (::getsockopt(c, SOL_SOCKET, SO_PEERCRED, &cred, &n) != 0 || cred.uid != ::getuid()) {
+    if (!mesmo_usuario(c)) {
       fechar(c);
       continue;
     }

@@ -53,6 +53,7 @@ class Atualizacao : public ::testing::Test {
 
     servidor_.Get("/app-pc/latest.json", [this](const httplib::Request&, httplib::Response& res) {
       std::lock_guard trava(mutex_);
+      if (!redirecionar_manifesto_.empty()) return res.set_redirect(redirecionar_manifesto_, 302);
       res.status = status_manifesto_;
       res.set_content(manifesto_, "application/json");
     });
@@ -73,6 +74,14 @@ class Atualizacao : public ::testing::Test {
         sink.done();
         return true;
       });
+    });
+    // Redirect chains: /salto/N answers 302 to saltos_[N].
+    servidor_.Get("/outro.json", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(R"({"version":"0.9.0","platforms":{}})", "application/json");
+    });
+    servidor_.Get(R"(/salto/(\d+))", [this](const httplib::Request& req, httplib::Response& res) {
+      std::lock_guard trava(mutex_);
+      res.set_redirect(saltos_.at(std::stoul(req.matches[1].str())), 302);
     });
     // One request per connection, so stopping never waits on an idle keep-alive.
     servidor_.set_keep_alive_max_count(1);
@@ -138,6 +147,8 @@ class Atualizacao : public ::testing::Test {
   int porta_ = 0;
   std::mutex mutex_;
   int status_manifesto_ = 200, status_pacote_ = 200, downloads_ = 0;
+  std::vector<std::string> saltos_;
+  std::string redirecionar_manifesto_;
   bool com_tamanho_ = true;
   Estado estado_;
   std::vector<Evento> eventos_;
@@ -262,6 +273,82 @@ TEST_F(Atualizacao, EnderecoDoPacoteSoHttpsOuLoopback) {
   }
   EXPECT_EQ(downloads_, 0);
   EXPECT_EQ(ler(destino_), "versão antiga");
+}
+
+// Every hop of a download is held to the rule of the first URL: a cleartext leg
+// elsewhere could serve an older signed build.
+TEST_F(Atualizacao, RedirecionamentosSeguemAMesmaRegraEmCadaSalto) {
+  const std::string local = estado_.origem_site;
+  struct Caso {
+    std::vector<std::string> saltos;
+    bool instala;
+  };
+  const Caso casos[] = {
+      {{"http://example.invalid/pacote"}, false},
+      {{"http://10.0.0.1:" + std::to_string(porta_) + "/pacote"}, false},
+      {{local + "/salto/1", "http://example.invalid/pacote"}, false},
+      {{"ftp://127.0.0.1/pacote"}, false},
+      {{local + "/pacote"}, true},
+      {{"/salto/1", "http://localhost:" + std::to_string(porta_) + "/pacote"}, true},
+  };
+  for (const auto& c : casos) {
+    {
+      std::lock_guard trava(mutex_);
+      saltos_ = c.saltos;
+      downloads_ = 0;
+    }
+    gravar(destino_, "versão antiga");
+    const OfertaAtualizacao oferta{"0.8.54", std::nullopt, local + "/salto/0", assinatura_};
+    const auto r = baixar_e_substituir(estado_, oferta, kChavePublicaAtualizacao, destino_.string(), nullptr);
+    if (c.instala) {
+      EXPECT_TRUE(r.ok()) << c.saltos.back() << ": " << r.falha();
+      EXPECT_EQ(ler(destino_), pacote_);
+    } else {
+      ASSERT_FALSE(r.ok()) << c.saltos.back();
+      EXPECT_EQ(r.falha(), "Download request failed with status: 302");
+      EXPECT_EQ(ler(destino_), "versão antiga");
+      EXPECT_EQ(downloads_, 0);
+    }
+    pasta_limpa();
+  }
+}
+
+TEST_F(Atualizacao, ManifestoHostilFalhaSemCrescerNemCair) {
+  struct Caso {
+    std::string corpo;
+    std::string falha;
+  };
+  const std::string fundo = std::string(100000, '[') + std::string(100000, ']');
+  const Caso casos[] = {
+      {std::string(kMaxManifesto + 1, ' '),
+       "Failed to deserialize the update manifest: the response is larger than 1 MiB"},
+      {R"({"version":"0.9.0","x":)" + fundo + "}",
+       "Failed to deserialize the update manifest: the response nests too deep"},
+      {fundo, "Failed to deserialize the update manifest: the response nests too deep"},
+  };
+  for (const auto& c : casos) {
+    {
+      std::lock_guard trava(mutex_);
+      manifesto_ = c.corpo;
+    }
+    const auto r = verificar_atualizacao(estado_);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.falha(), c.falha);
+  }
+  // The manifest's redirects are held to the download's rule too.
+  definir_manifesto("0.8.54", std::nullopt);
+  for (const auto& [alvo, falha] :
+       std::vector<std::pair<std::string, std::string>>{{"http://example.invalid/app-pc/latest.json", "(status: 302)"},
+                                                        {"/salto/0", "the platform `linux-x86_64` was not found"}}) {
+    {
+      std::lock_guard trava(mutex_);
+      redirecionar_manifesto_ = alvo;
+      saltos_ = {estado_.origem_site + "/outro.json"};
+    }
+    const auto r = verificar_atualizacao(estado_);
+    ASSERT_FALSE(r.ok()) << alvo;
+    EXPECT_NE(r.falha().find(falha), std::string::npos) << r.falha();
+  }
 }
 
 TEST_F(Atualizacao, PastaSemEscritaFalhaSemBaixar) {

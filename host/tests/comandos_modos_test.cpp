@@ -1,10 +1,14 @@
 // The window-less modes through the real executable: --invocar and --servir.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -75,6 +79,14 @@ class ServicoFluxo {
     svr_.Post("/dashboard/ia/chat", [](const httplib::Request&, httplib::Response& res) {
       res.set_content("data: {\"passo\":1}\n\ndata: {\"resposta\":\"olá\"}\n\n", "text/event-stream");
     });
+    // About 195 KB nested 100,000 deep: converting or printing it recursively overflows the stack.
+    const std::string profundo = std::string(100000, '[') + std::string(100000, ']');
+    svr_.Get("/profundo", [profundo](const httplib::Request&, httplib::Response& res) {
+      res.set_content(profundo, "application/json");
+    });
+    svr_.Post("/fluxo/profundo", [profundo](const httplib::Request&, httplib::Response& res) {
+      res.set_content("data: " + profundo + "\n\ndata: 1\n\n", "text/event-stream");
+    });
     porta_ = svr_.bind_to_any_port("127.0.0.1");
     fio_ = std::thread([this] { svr_.listen_after_bind(); });
   }
@@ -129,6 +141,35 @@ TEST(Invocar, EventosComoLinhasAntesDoDesfecho) {
   EXPECT_EQ(l3, R"({"ok":{"status":200,"corpo":{"resposta":"olá"}}})");
   EXPECT_EQ(p.resto(), "");
   EXPECT_EQ(p.esperar(), 0);
+}
+
+// Hostile nesting in a reply, an event or the arguments fails that one call;
+// the process answers and exits normally.
+TEST(Invocar, AninhamentoProfundoNaoDerrubaOProcesso) {
+  ServicoFluxo servico;
+  // 50,000 deep: a single argument must stay under the kernel's 128 KiB.
+  const std::string fundo = std::string(50000, '[') + std::string(50000, ']');
+  const struct {
+    std::vector<std::string> args;
+    int saida;
+    std::string ultima;
+  } casos[] = {
+      {{"api", R"({"metodo":"GET","caminho":"/profundo"})"}, 0, R"({"ok":{"status":200,"corpo":null}})"},
+      {{"api_stream", R"({"caminho":"/fluxo/profundo","canal":"c"})"}, 0, R"({"ok":{"status":200,"corpo":1}})"},
+      {{"api", R"({"metodo":"GET","caminho":"/profundo","corpo":)" + fundo + "}"},
+       1,
+       R"({"falha":"argumento inválido em api: metodo"})"},
+      {{"notificar", fundo}, 1, R"({"falha":"argumento inválido em notificar: titulo"})"},
+  };
+  for (const auto& c : casos) {
+    std::vector<std::string> argv{"--invocar"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    Processo p(argv, servico.env());
+    std::string ultima, linha;
+    while (!(linha = p.linha()).empty()) ultima = linha;
+    EXPECT_EQ(p.esperar(), c.saida) << c.args[0];
+    EXPECT_EQ(ultima, c.ultima) << c.args[0];
+  }
 }
 
 TEST(Servir, RecusaEnderecoForaDoLoopback) {
@@ -338,6 +379,118 @@ TEST_F(ServirTest, EventosChegamEmOrdemATodosOsClientes) {
     EXPECT_EQ(proc_->esperar(), 0);
   }
   proc_.reset();
+}
+
+// A raw connection to the server, for requests no HTTP client would send.
+class Bruta {
+ public:
+  explicit Bruta(int porta) : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(porta));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    conectou_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+  }
+  ~Bruta() { ::close(fd_); }
+  bool enviar(std::string_view s) {
+    return conectou_ && ::send(fd_, s.data(), s.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(s.size());
+  }
+  // The reply's status line, waiting up to `limite`; empty if none came.
+  std::string status(std::chrono::seconds limite) {
+    timeval tv{static_cast<time_t>(limite.count()), 0};
+    ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    std::string r;
+    char c;
+    while (r.size() < 200 && ::recv(fd_, &c, 1, 0) == 1 && c != '\r') r += c;
+    return r;
+  }
+
+ private:
+  int fd_;
+  bool conectou_ = false;
+};
+
+// Requests no page of ours sends: each refused with its status, and the server
+// keeps answering.
+TEST_F(ServirTest, PedidosHostisSaoRecusados) {
+  const std::string cookie = "Cookie: kora_chave=" + segredo_ + "\r\n";
+  const std::string host = "Host: 127.0.0.1:" + std::to_string(porta_) + "\r\n";
+  const std::string fundo = std::string(100000, '[') + std::string(100000, ']');
+  const std::string invocar_fundo = R"({"comando":"config_app","args":)" + fundo + "}";
+  const struct {
+    const char* nome;
+    std::string pedido;
+    const char* status;
+  } casos[] = {
+      {"sem Host", "GET / HTTP/1.1\r\n" + cookie + "\r\n", "HTTP/1.1 403 Forbidden"},
+      {"outro Host", "GET / HTTP/1.1\r\nHost: evil.example\r\n" + cookie + "\r\n", "HTTP/1.1 403 Forbidden"},
+      {"nome que aponta pro loopback",
+       "GET / HTTP/1.1\r\nHost: localhost:" + std::to_string(porta_) + "\r\n" + cookie + "\r\n",
+       "HTTP/1.1 403 Forbidden"},
+      {"outra porta", "GET / HTTP/1.1\r\nHost: 127.0.0.1:1\r\n" + cookie + "\r\n", "HTTP/1.1 403 Forbidden"},
+      {"argumentos aninhados demais",
+       "POST /__kora/invocar HTTP/1.1\r\n" + host + cookie + "Content-Length: " + std::to_string(invocar_fundo.size()) +
+           "\r\n\r\n" + invocar_fundo,
+       "HTTP/1.1 400 Bad Request"},
+      {"cabeçalho grande demais", "GET / HTTP/1.1\r\n" + host + "X-a: " + std::string(20000, 'a') + "\r\n\r\n",
+       "HTTP/1.1 431 Request Header Fields Too Large"},
+      {"corpo grande demais", "POST /__kora/invocar HTTP/1.1\r\n" + host + cookie + "Content-Length: 17000000\r\n\r\n{",
+       "HTTP/1.1 413 Payload Too Large"},
+      {"corpo em partes", "POST /__kora/invocar HTTP/1.1\r\n" + host + cookie + "Transfer-Encoding: chunked\r\n\r\n",
+       "HTTP/1.1 411 Length Required"},
+      {"linha de pedido torta", "GET /\r\n\r\n", "HTTP/1.1 400 Bad Request"},
+  };
+  for (const auto& c : casos) {
+    Bruta b(porta_);
+    ASSERT_TRUE(b.enviar(c.pedido)) << c.nome;
+    EXPECT_EQ(b.status(std::chrono::seconds(20)), c.status) << c.nome;
+  }
+  auto r = cliente().Post("/__kora/invocar", com_cookie(), R"({"comando":"config_app"})", "application/json");
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->status, 200);
+  // The address it printed is accepted as Host too.
+  auto proprio = cliente().Get("/nada", com_cookie({{"Host", "127.0.0.1:" + std::to_string(porta_)}}));
+  ASSERT_TRUE(proprio);
+  EXPECT_EQ(proprio->status, 404);
+}
+
+// Trickling connections and a crowd of event streams never hold the workers
+// the other requests need; a trickle is cut at the header deadline.
+TEST_F(ServirTest, ConexoesLentasELongasNaoBloqueiamOsOutros) {
+  std::vector<std::unique_ptr<Bruta>> lentas;
+  for (int i = 0; i < 40; ++i) {
+    lentas.push_back(std::make_unique<Bruta>(porta_));
+    ASSERT_TRUE(lentas.back()->enviar("GET / HTTP/1.1\r\nX-"));
+  }
+  const std::string eventos = "GET /__kora/eventos HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(porta_) +
+                              "\r\nCookie: kora_chave=" + segredo_ + "\r\n\r\n";
+  std::vector<std::unique_ptr<Bruta>> longas;
+  for (int i = 0; i < 40; ++i) {
+    longas.push_back(std::make_unique<Bruta>(porta_));
+    ASSERT_TRUE(longas.back()->enviar(eventos));
+  }
+  std::atomic<bool> parar{false};
+  std::thread gotejar([&] {
+    for (int k = 0; k < 30 && !parar; ++k) {
+      for (auto& l : lentas) l->enviar("a");
+      std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    }
+  });
+  httplib::Client c("127.0.0.1", porta_);
+  c.set_connection_timeout(5, 0);
+  c.set_read_timeout(5, 0);
+  for (int i = 0; i < 3; ++i) {
+    auto r = c.Post("/__kora/invocar", com_cookie(), R"({"comando":"config_app"})", "application/json");
+    ASSERT_TRUE(r) << i;
+    EXPECT_EQ(r->status, 200);
+    auto a = c.Get("/nada", com_cookie());
+    ASSERT_TRUE(a) << i;
+    EXPECT_EQ(a->status, 404);
+  }
+  // A trickle still sending after the header deadline is refused.
+  EXPECT_EQ(lentas.front()->status(std::chrono::seconds(20)), "HTTP/1.1 408 Request Timeout");
+  parar = true;
+  gotejar.join();
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 
 #include "comandos_falsos.hpp"
 #include "estado.hpp"
+#include "links.hpp"
+#include "notificacoes.hpp"
+#include "tema.hpp"
 #include "zoom.hpp"
 
 namespace kora {

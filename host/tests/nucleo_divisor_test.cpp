@@ -47,10 +47,38 @@ TEST(DivisorEventos, Casos) {
       {"emoji partido em quatro", {"data: \"\xf0", "\x9f", "\x98", "\x80\"\n\n"}, {"\xf0\x9f\x98\x80"}},
       {"byte inválido vira substituto", {"data: \"a\xff\"\n\n"}, {"a\xef\xbf\xbd"}},
       {"sequência cortada por ASCII vira substituto", {"data: \"\xe2\x82", "x\"\n\n"}, {"\xef\xbf\xbdx"}},
+      {"aninhado demais é pulado",
+       {"data: " + std::string(257, '[') + std::string(257, ']') + "\ndata: " + std::string(256, '[') +
+        std::string(256, ']') + "\n\n"},
+       {nlohmann::json::parse(std::string(256, '[') + std::string(256, ']'))}},
+      {"separador achado depois de muitos pedaços de um byte",
+       {"d", "a", "t", "a", ":", " ", "5", "\n", "\n", "\n", "d", "ata: 6\n", "\n"},
+       {5, 6}},
   };
   for (const auto& c : casos) {
     EXPECT_EQ(dividir(c.pedacos), c.esperado) << c.nome;
   }
+}
+
+// An event that never ends is capped: past the limit the splitter gives up and
+// keeps nothing, whatever else arrives.
+TEST(DivisorEventos, EventoSemFimPassaDoLimite) {
+  DivisorEventos d(64);
+  EXPECT_EQ(d.receber("data: 1\n\ndata: \""), Valores{1});
+  EXPECT_FALSE(d.estourou());
+  EXPECT_TRUE(d.receber(std::string(40, 'x')).empty());
+  EXPECT_FALSE(d.estourou());  // 48 bytes pending
+  EXPECT_TRUE(d.receber(std::string(20, 'x')).empty());
+  EXPECT_TRUE(d.estourou());
+  EXPECT_TRUE(d.receber("\"\n\ndata: 2\n\n").empty());
+  // A long stream of complete events never counts against the limit.
+  DivisorEventos e(64);
+  Valores todos;
+  for (int i = 0; i < 1000; ++i) {
+    for (auto& v : e.receber("data: " + std::to_string(i) + "\n\n")) todos.push_back(std::move(v));
+  }
+  EXPECT_FALSE(e.estourou());
+  EXPECT_EQ(todos.size(), 1000u);
 }
 
 TEST(DivisorEventos, EntregaAssimQueOEventoFecha) {

@@ -88,6 +88,18 @@ class Servidor {
       res.set_content("<html><body>Bad gateway</body></html>", "text/html");
     });
     svr_.Get("/redireciona", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/eco/destino"); });
+    // Hostile replies: nesting that would exhaust the stack, bodies past the cap.
+    svr_.Get("/profundo", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(std::string(100000, '[') + std::string(100000, ']'), "application/json");
+    });
+    svr_.Get("/enorme", [](const httplib::Request&, httplib::Response& res) {
+      res.set_chunked_content_provider("application/json", [](size_t, httplib::DataSink& sink) {
+        const std::string bloco(1 << 20, ' ');
+        for (int i = 0; i < 17 && sink.is_writable(); ++i) sink.write(bloco.data(), bloco.size());
+        sink.done();
+        return true;
+      });
+    });
     svr_.Get("/trava", [this](const httplib::Request&, httplib::Response& res) {
       res.set_chunked_content_provider("application/json", [this](size_t, httplib::DataSink& sink) {
         sink.write("[1,", 3);
@@ -118,10 +130,21 @@ class Servidor {
         pedacos = {"{\"data\":", "{\"x\":1}}"};
       } else if (cenario == "utf8") {
         pedacos = {"data: \"a\xc3", "\xa7\xc3\xa3o\"\n\n"};
+      } else if (cenario == "profundo") {
+        pedacos = {"data: " + std::string(100000, '{') + "\n\n",
+                   "data: {\"x\":" + std::string(300, '[') + std::string(300, ']') + "}\n\n", "data: 7\n\n"};
+      } else if (cenario == "sem-fim") {
+        // One event that never ends: past the cap the stream is given up.
+        pedacos = {"data: 1\n\ndata: \""};
+        for (int i = 0; i < 17; ++i) pedacos.push_back(std::string(1 << 20, 'x'));
+      } else if (cenario == "enorme") {
+        tipo = "application/json";
+        for (int i = 0; i < 17; ++i) pedacos.push_back(std::string(1 << 20, ' '));
       }
       res.status = cenario == "json" ? 200 : 201;
       res.set_chunked_content_provider(tipo, [this, pedacos](size_t, httplib::DataSink& sink) {
         for (const auto& p : pedacos) {
+          if (!sink.is_writable()) return false;
           if (p == "<espera>") {
             viu_primeiro_a_tempo_ = primeiro_evento_.esperar();
           } else if (p == "<quebra>") {
@@ -483,6 +506,46 @@ TEST_F(Rede, StreamRecusasNaoEnviamNada) {
   EXPECT_EQ(servidor.pedidos(), 0);
 }
 
+// Replies that used to take the whole host down or grow without bound: each one
+// fails (or reads as not JSON) on its own, and the next call works.
+TEST_F(Rede, RespostasHostisNaoDerrubamOHost) {
+  struct Caso {
+    const char* caminho;
+    bool fluxo;
+    std::optional<std::string> falha;  // none: ok with corpo null
+    std::vector<nlohmann::json> eventos;
+  };
+  const Caso casos[] = {
+      {"/profundo", false, std::nullopt, {}},
+      {"/enorme", false, std::string(kRespostaGrandeDemais), {}},
+      {"/fluxo/profundo", true, std::nullopt, {7}},
+      {"/fluxo/sem-fim", true, std::string(kEventoGrandeDemais), {1}},
+      {"/fluxo/enorme", true, std::string(kRespostaGrandeDemais), {}},
+  };
+  for (const auto& c : casos) {
+    Eventos ev;
+    auto r = c.fluxo ? api_stream(estado, c.caminho, nullptr, "x", ev.emissor())
+                     : enviar_requisicao(estado, std::nullopt, "GET", c.caminho, nullptr, nullptr);
+    if (c.falha) {
+      ASSERT_FALSE(r.ok()) << c.caminho;
+      EXPECT_EQ(r.falha(), *c.falha) << c.caminho;
+    } else {
+      ASSERT_TRUE(r.ok()) << c.caminho << ": " << r.falha();
+      EXPECT_EQ(r.valor().status, c.fluxo ? 201 : 200) << c.caminho;
+      if (!c.fluxo) {
+        EXPECT_EQ(r.valor().corpo, nullptr) << c.caminho;
+      }
+    }
+    std::vector<nlohmann::json> dados;
+    for (const auto& [nome, payload] : ev.lista) dados.push_back(payload["dado"]);
+    // Too-deep data lines (even one only 300 deep) are skipped like lines that do not parse.
+    EXPECT_EQ(dados, c.eventos) << c.caminho;
+    auto depois = enviar_requisicao(estado, std::nullopt, "GET", "/eco", nullptr, nullptr);
+    ASSERT_TRUE(depois.ok()) << depois.falha();
+    EXPECT_EQ(depois.valor().status, 200);
+  }
+}
+
 std::string secret_tool_lookup() {
   std::string saida;
   FILE* f = popen("secret-tool lookup service br.com.koradudi.desktop account sessao 2>/dev/null", "r");
@@ -607,25 +670,64 @@ TEST(Tls, CertificadoNaoConfiavelDaSemConexao) {
 namespace kora {
 namespace {
 
-// Redirects are followed, but the token never goes to another origin.
-TEST(Redirecionamento, TokenNaoVaiParaOutraOrigem) {
+// Redirects are followed within the API's origin only. One to another origin
+// (another host or port, or https to http) is the reply itself: the token, the
+// step-up and idempotency headers and the body never leave the origin.
+TEST(Redirecionamento, SoDentroDaOrigem) {
   Servidor destino;
   httplib::Server origem;
-  const std::string alvo = destino.origem() + "/eco/outro";
-  origem.Get("/vai", [&](const httplib::Request&, httplib::Response& res) { res.set_redirect(alvo); });
-  int porta = origem.bind_to_any_port("127.0.0.1");
+  int porta = 0;
+  std::mutex m;
+  std::vector<std::string> vistos;
+  const std::string fora = destino.origem() + "/eco/outro";
+  origem.Get("/vai", [&](const httplib::Request&, httplib::Response& res) { res.set_redirect(fora, 302); });
+  origem.Post("/vai307", [&](const httplib::Request&, httplib::Response& res) { res.set_redirect(fora, 307); });
+  origem.Post("/vai308", [&](const httplib::Request&, httplib::Response& res) {
+    // Same port, another host name: another origin.
+    res.set_redirect("http://localhost:" + std::to_string(porta) + "/eco/aqui", 308);
+  });
+  origem.Post("/fica307", [&](const httplib::Request&, httplib::Response& res) { res.set_redirect("/eco/aqui", 307); });
+  origem.Post("/eco/aqui", [&](const httplib::Request& req, httplib::Response& res) {
+    std::lock_guard t(m);
+    vistos.push_back(req.get_header_value("X-Step-Up-Token") + "|" + req.get_header_value("Authorization") + "|" +
+                     req.body);
+    res.set_content(R"({"ok":true})", "application/json");
+  });
+  porta = origem.bind_to_any_port("127.0.0.1");
   std::thread t([&] { origem.listen_after_bind(); });
   while (!origem.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 
   Estado e = estado_para("http://127.0.0.1:" + std::to_string(porta));
-  auto r = enviar_requisicao(e, std::string("segredo"), "GET", "/vai", nullptr, nullptr);
+  const nlohmann::json corpo = {{"chave_pix", "segredo-do-cliente"}};
+  const Cabecalhos extras = {{"X-Step-Up-Token", "su-1"}, {"Idempotency-Key", "k-1"}};
+  struct Caso {
+    const char* metodo;
+    const char* caminho;
+    long status;
+  };
+  const Caso casos[] = {
+      {"GET", "/vai", 302},
+      {"POST", "/vai307", 307},
+      {"POST", "/vai308", 308},
+      {"POST", "/fica307", 200},
+  };
+  for (const auto& c : casos) {
+    const nlohmann::json* enviado = std::string(c.metodo) == "POST" ? &corpo : nullptr;
+    auto r = enviar_requisicao(e, std::string("segredo"), c.metodo, c.caminho, enviado, &extras);
+    ASSERT_TRUE(r.ok()) << c.caminho << ": " << r.falha();
+    EXPECT_EQ(r.valor().status, c.status) << c.caminho;
+  }
+  Eventos ev;
+  auto s = api_stream(e, "/vai307", &corpo, "x", ev.emissor());
+  ASSERT_TRUE(s.ok()) << s.falha();
+  EXPECT_EQ(s.valor().status, 307);
+
   e.cliente_http.reset();  // closes pooled connections so the server stops at once
   origem.stop();
   t.join();
-  ASSERT_TRUE(r.ok()) << r.falha();
-  EXPECT_EQ(r.valor().status, 200);
-  EXPECT_EQ(destino.ultimo().caminho, "/eco/outro");
-  EXPECT_FALSE(destino.ultimo().cabecalho("Authorization"));
+  EXPECT_EQ(destino.pedidos(), 0);
+  // The same-origin 307 kept method, headers and body.
+  EXPECT_EQ(vistos, std::vector<std::string>({R"(su-1|Bearer segredo|{"chave_pix":"segredo-do-cliente"})"}));
 }
 
 }  // namespace

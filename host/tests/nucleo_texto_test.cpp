@@ -4,6 +4,7 @@
 #include <string>
 
 #include "estado.hpp"
+#include "json_limites.hpp"
 #include "ponte.hpp"
 #include "stream.hpp"
 
@@ -14,6 +15,26 @@ struct Caso {
   std::string texto;
   bool esperado;
 };
+
+TEST(ProfundidadeJson, Tabela) {
+  const std::string limite = std::string(256, '[') + std::string(256, ']');
+  const Caso casos[] = {
+      {"", true},
+      {"{\"a\":[1,{\"b\":[]}]}", true},
+      {limite, true},
+      {std::string(257, '[') + std::string(257, ']'), false},
+      {std::string(100000, '{'), false},          // unterminated
+      {"[" + std::string(255, '{') + "]", true},  // unbalanced closers do not go below zero
+      {std::string(300, ']') + limite, true},
+      // Brackets inside strings, escaped quotes included, do not count.
+      {"[\"" + std::string(1000, '[') + "\"]", true},
+      {"[\"\\\"" + std::string(1000, '{') + "\"]", true},
+      {"[\"\\\\\"" + std::string(300, '[') + "]", false},  // the escape ends: brackets outside again
+  };
+  for (const auto& c : casos) {
+    EXPECT_EQ(profundidade_json_aceitavel(c.texto), c.esperado) << c.texto.substr(0, 40);
+  }
+}
 
 TEST(CaminhoValido, Tabela) {
   const Caso casos[] = {

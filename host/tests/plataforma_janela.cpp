@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "plataforma/estado_janela.hpp"
-#include "plataforma/gtk/fabrica.hpp"
+#include "plataforma/fabrica.hpp"
 
 namespace kora {
 namespace {

@@ -7,6 +7,8 @@
 
 #include <future>
 #include <regex>
+#include <thread>
+#include <vector>
 
 #include "ponte.hpp"
 #include "sessao.hpp"
@@ -208,6 +210,83 @@ TEST(AguardarRetorno, PedidoGrandeDemaisEhLidoAte8192Bytes) {
   auto fim = espera.fim.get();
   ASSERT_TRUE(fim.ok() && fim.valor());
   EXPECT_EQ(fim.valor()->size(), 8192u - std::string_view("GET /retorno?codigo=").size());
+}
+
+// A connection to the listener that sends nothing (or trickles) until closed.
+class Parada {
+ public:
+  explicit Parada(int porta) : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in endereco{};
+    endereco.sin_family = AF_INET;
+    endereco.sin_port = htons(static_cast<uint16_t>(porta));
+    endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    EXPECT_EQ(::connect(fd_, reinterpret_cast<const sockaddr*>(&endereco), sizeof endereco), 0);
+  }
+  ~Parada() {
+    if (gotejar_.joinable()) gotejar_.join();
+    ::close(fd_);
+  }
+  // One byte of a request every 300 ms, for about `duracao`.
+  void gotejar(std::chrono::milliseconds duracao) {
+    gotejar_ = std::thread([this, duracao] {
+      const std::string pedido = get("/retorno?codigo=lento" + std::string(100, 'l'));
+      for (std::size_t i = 0; i < pedido.size() && i * 300 < std::size_t(duracao.count()); ++i) {
+        if (::send(fd_, pedido.data() + i, 1, MSG_NOSIGNAL) != 1) return;
+        std::this_thread::sleep_for(300ms);
+      }
+    });
+  }
+
+ private:
+  int fd_;
+  std::thread gotejar_;
+};
+
+// Connections queued ahead of the browser's (idle ones, or one trickling its
+// request) are each cut short, and cancel or the time limit is seen between them.
+TEST(AguardarRetorno, ConexoesParadasNaFilaNaoSeguramOLogin) {
+  struct Caso {
+    const char* nome;
+    int paradas;
+    bool gotejando;
+    bool cancelar;
+    std::chrono::seconds limite;
+    std::optional<std::string_view> falha;
+    std::chrono::seconds ate;  // the old listener took 5 s per idle connection, forever for a trickle
+  };
+  const Caso casos[] = {
+      {"mudas e uma gotejando, depois o navegador", 3, true, false, 60s, std::nullopt, 16s},
+      {"cancelar com vinte mudas na fila", 20, false, true, 60s, kCancelado, 4s},
+      {"limite com vinte mudas na fila", 20, false, false, 1s, kDemorou, 5s},
+  };
+  for (const auto& c : casos) {
+    const auto inicio = std::chrono::steady_clock::now();
+    Espera espera(c.limite);
+    std::vector<std::unique_ptr<Parada>> paradas;
+    if (c.gotejando) {
+      paradas.push_back(std::make_unique<Parada>(espera.porta()));
+      paradas.back()->gotejar(20s);
+    }
+    for (int i = 0; i < c.paradas; ++i) paradas.push_back(std::make_unique<Parada>(espera.porta()));
+    std::future<std::string> navegador;
+    if (c.cancelar) {
+      std::this_thread::sleep_for(300ms);
+      espera.cancelado->exchange(true);
+    } else if (!c.falha) {
+      navegador = std::async(std::launch::async, [&] { return conversar(espera.porta(), get("/retorno?codigo=ok")); });
+    }
+    ASSERT_EQ(espera.fim.wait_for(c.ate), std::future_status::ready) << c.nome;
+    auto fim = espera.fim.get();
+    if (c.falha) {
+      ASSERT_FALSE(fim.ok()) << c.nome;
+      EXPECT_EQ(fim.falha(), *c.falha) << c.nome;
+    } else {
+      ASSERT_TRUE(fim.ok()) << c.nome << ": " << fim.falha();
+      EXPECT_EQ(fim.valor(), std::optional<std::string>("ok")) << c.nome;
+      EXPECT_EQ(navegador.get(), pagina_pronto()) << c.nome;
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - inicio, c.ate + 1s) << c.nome;
+  }
 }
 
 TEST(AguardarRetorno, CancelarEncerraAEspera) {

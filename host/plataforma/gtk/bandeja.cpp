@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "../../estado.hpp"
-#include "fabrica.hpp"
+#include "../fabrica.hpp"
 #include "icone.hpp"
 
 namespace kora {

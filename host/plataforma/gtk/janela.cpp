@@ -1,75 +1,27 @@
 // The window `main`: a GtkWindow holding one WebKitWebView that shows the packed
-// UI from the kora:// scheme, answers the page's invokes and receives events.
+// UI from the kora:// scheme (esquema.cpp) and talks to the page through
+// ponte_pagina.cpp; its size, zoom, theme and saved state live here.
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
 #include <cstring>
-#include <deque>
 #include <future>
-#include <mutex>
 #include <thread>
 
 #include "../../estado.hpp"
 #include "../estado_janela.hpp"
+#include "../fabrica.hpp"
 #include "../navegacao.hpp"
 #include "desktop.hpp"
-#include "fabrica.hpp"
+#include "esquema.hpp"
+#include "fila.hpp"
 #include "icone.hpp"
+#include "ponte_pagina.hpp"
 
 namespace kora {
 namespace {
 
-constexpr const char* kManipulador = "kora";
-constexpr const char* kManipuladorAbrir = "kora_abrir";
 constexpr guint kAtrasoSalvarMs = 400;
-
-// Opens links the page marks as external (target=_blank, Ctrl/Shift) with the
-// desktop's default handler. A user script, so the page's CSP does not apply.
-constexpr const char* kScriptLinks = R"JS((() => {
-  document.addEventListener('click', (e) => {
-    if (e.defaultPrevented || e.button !== 0 || e.metaKey || e.altKey) return;
-    const a = e.target instanceof Element ? e.target.closest('a') : null;
-    if (!a || typeof a.href !== 'string' || !a.href) return;
-    if (!(a.target === '_blank' || e.ctrlKey || e.shiftKey)) return;
-    let u;
-    try { u = new URL(a.href, location.href); } catch { return; }
-    if (!['http:', 'https:', 'mailto:', 'tel:'].includes(u.protocol)) return;
-    e.preventDefault();
-    window.webkit.messageHandlers.kora_abrir.postMessage(u.href);
-  });
-})();)JS";
-
-std::string texto_json(std::string_view s) {
-  std::string r = "\"";
-  for (unsigned char c : s) {
-    switch (c) {
-      case '"':
-        r += "\\\"";
-        break;
-      case '\\':
-        r += "\\\\";
-        break;
-      case '\n':
-        r += "\\n";
-        break;
-      case '\r':
-        r += "\\r";
-        break;
-      case '\t':
-        r += "\\t";
-        break;
-      default:
-        if (c < 0x20) {
-          char b[8];
-          g_snprintf(b, sizeof b, "\\u%04x", c);
-          r += b;
-        } else {
-          r.push_back(static_cast<char>(c));
-        }
-    }
-  }
-  return r + "\"";
-}
 
 bool termina_em_dark(const char* nome) {
   if (nome == nullptr) return false;
@@ -77,69 +29,13 @@ bool termina_em_dark(const char* nome) {
   return n > 5 && g_ascii_strcasecmp(nome + n - 5, "-dark") == 0;
 }
 
-// Tasks for the GTK thread, run in the order they were queued. Shared with the
-// idle callbacks and pending answers so that nothing runs on a destroyed window.
-struct Fila {
-  std::mutex mutex;
-  std::deque<std::function<void()>> tarefas;
-  bool agendada = false;
-  bool fechada = false;
-
-  static void postar(const std::shared_ptr<Fila>& fila, std::function<void()> f) {
-    {
-      std::lock_guard trava(fila->mutex);
-      if (fila->fechada) return;
-      fila->tarefas.push_back(std::move(f));
-      if (fila->agendada) return;
-      fila->agendada = true;
-    }
-    // Always through the loop (never inline), so a queued task runs after the current one.
-    g_idle_add_full(G_PRIORITY_DEFAULT, &Fila::drenar, new std::shared_ptr<Fila>(fila),
-                    [](gpointer p) { delete static_cast<std::shared_ptr<Fila>*>(p); });
-  }
-
-  static gboolean drenar(gpointer p) {
-    Fila& fila = **static_cast<std::shared_ptr<Fila>*>(p);
-    while (true) {
-      std::function<void()> f;
-      {
-        std::lock_guard trava(fila.mutex);
-        if (fila.tarefas.empty() || fila.fechada) {
-          fila.agendada = false;
-          return G_SOURCE_REMOVE;
-        }
-        f = std::move(fila.tarefas.front());
-        fila.tarefas.pop_front();
-      }
-      f();
-    }
-  }
-
-  bool vazia() {
-    std::lock_guard trava(mutex);
-    return tarefas.empty();
-  }
-
-  void fechar() {
-    std::deque<std::function<void()>> descartadas;
-    {
-      std::lock_guard trava(mutex);
-      fechada = true;
-      descartadas.swap(tarefas);
-    }
-  }
-};
-
-// One invoke waiting for its answer. The reply and the JS context are only
-// touched on the GTK thread.
-struct Pendente {
-  WebKitScriptMessageReply* resposta = nullptr;
-  JSCContext* contexto = nullptr;
-};
+using gtk::Fila;
+using gtk::PontePagina;
 
 class JanelaGtk final : public PlataformaJanela {
  public:
-  explicit JanelaGtk(OpcoesJanela op) : op_(std::move(op)), thread_gtk_(std::this_thread::get_id()) {}
+  explicit JanelaGtk(OpcoesJanela op)
+      : op_(std::move(op)), thread_gtk_(std::this_thread::get_id()), ponte_(op_, fila_, thread_gtk_) {}
   ~JanelaGtk() override;
 
   Resultado<void> construir();
@@ -171,8 +67,6 @@ class JanelaGtk final : public PlataformaJanela {
 
   // Web view callbacks.
   static void ao_pedir_arquivo(WebKitURISchemeRequest* pedido, gpointer eu);
-  static gboolean ao_mensagem(WebKitUserContentManager*, JSCValue* v, WebKitScriptMessageReply* r, gpointer eu);
-  static void ao_abrir_link(WebKitUserContentManager*, WebKitJavascriptResult* r, gpointer);
   static gboolean ao_decidir(WebKitWebView*, WebKitPolicyDecision* d, WebKitPolicyDecisionType t, gpointer);
   static GtkWidget* ao_criar(WebKitWebView*, WebKitNavigationAction* a, gpointer);
   static void ao_alocar(GtkWidget*, GdkRectangle*, gpointer eu);
@@ -180,9 +74,6 @@ class JanelaGtk final : public PlataformaJanela {
   static gboolean ao_configurar(GtkWidget*, GdkEventConfigure*, gpointer eu);
   static gboolean ao_estado(GtkWidget*, GdkEventWindowState* e, gpointer eu);
   static void ao_processo_caiu(WebKitWebView* v, WebKitWebProcessTerminationReason, gpointer);
-
-  static void responder(const std::shared_ptr<Fila>& fila, std::thread::id gtk, const std::shared_ptr<Pendente>& p,
-                        bool ok, const std::string& texto);
 
   OpcoesJanela op_;
   std::thread::id thread_gtk_;
@@ -196,6 +87,7 @@ class JanelaGtk final : public PlataformaJanela {
   bool tema_trocou_nome_ = false;
 
   std::shared_ptr<Fila> fila_ = std::make_shared<Fila>();
+  PontePagina ponte_;
 };
 
 template <class F>
@@ -236,14 +128,7 @@ Resultado<void> JanelaGtk::construir() {
   webkit_security_manager_register_uri_scheme_as_cors_enabled(seguranca, std::string(kEsquemaApp).c_str());
 
   WebKitUserContentManager* conteudo = webkit_user_content_manager_new();
-  g_signal_connect(conteudo, "script-message-with-reply-received::kora", G_CALLBACK(&JanelaGtk::ao_mensagem), this);
-  webkit_user_content_manager_register_script_message_handler_with_reply(conteudo, kManipulador, nullptr);
-  g_signal_connect(conteudo, "script-message-received::kora_abrir", G_CALLBACK(&JanelaGtk::ao_abrir_link), this);
-  webkit_user_content_manager_register_script_message_handler(conteudo, kManipuladorAbrir);
-  WebKitUserScript* links = webkit_user_script_new(kScriptLinks, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                                   WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-  webkit_user_content_manager_add_script(conteudo, links);
-  webkit_user_script_unref(links);
+  ponte_.conectar(conteudo);
 
   view_ = WEBKIT_WEB_VIEW(
       g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", contexto, "user-content-manager", conteudo, nullptr));
@@ -284,126 +169,17 @@ Resultado<void> JanelaGtk::construir() {
   return {};
 }
 
-// ---- packed files -------------------------------------------------------------
+// ---- packed files and the page bridge ----------------------------------------------
 
 void JanelaGtk::ao_pedir_arquivo(WebKitURISchemeRequest* pedido, gpointer p) {
-  auto* eu = static_cast<JanelaGtk*>(p);
-  std::optional<Ativo> ativo;
-  GUri* uri = g_uri_parse(webkit_uri_scheme_request_get_uri(pedido), G_URI_FLAGS_NONE, nullptr);
-  if (uri != nullptr) {
-    const char* host = g_uri_get_host(uri);
-    if (host != nullptr && g_ascii_strcasecmp(host, std::string(kHostApp).c_str()) == 0 && eu->op_.ler_ativo) {
-      ativo = eu->op_.ler_ativo(g_uri_get_path(uri));
-    }
-    g_uri_unref(uri);
-  }
-  const std::string politica = eu->op_.politica ? eu->op_.politica() : std::string();
-  std::string corpo = ativo ? std::move(ativo->conteudo) : std::string("não encontrado");
-  const std::string tipo = ativo ? ativo->mime : std::string("text/plain; charset=utf-8");
-  const gsize tamanho = corpo.size();
-  GBytes* bytes = g_bytes_new_take(g_memdup2(corpo.data(), tamanho), tamanho);
-  GInputStream* entrada = g_memory_input_stream_new_from_bytes(bytes);
-  WebKitURISchemeResponse* r = webkit_uri_scheme_response_new(entrada, static_cast<gint64>(tamanho));
-  webkit_uri_scheme_response_set_status(r, ativo ? 200 : 404, nullptr);
-  SoupMessageHeaders* cab = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
-  // set_content_type is ignored once headers are set: the type goes in here.
-  soup_message_headers_append(cab, "Content-Type", tipo.c_str());
-  if (!politica.empty()) soup_message_headers_append(cab, "Content-Security-Policy", politica.c_str());
-  soup_message_headers_append(cab, "X-Content-Type-Options", "nosniff");
-  webkit_uri_scheme_response_set_http_headers(r, cab);
-  webkit_uri_scheme_request_finish_with_response(pedido, r);
-  g_object_unref(r);
-  g_object_unref(entrada);
-  g_bytes_unref(bytes);
-}
-
-// ---- page ↔ host ---------------------------------------------------------------
-
-gboolean JanelaGtk::ao_mensagem(WebKitUserContentManager*, JSCValue* v, WebKitScriptMessageReply* r, gpointer p) {
-  auto* eu = static_cast<JanelaGtk*>(p);
-  std::string comando;
-  std::string args;
-  if (jsc_value_is_object(v)) {
-    JSCValue* c = jsc_value_object_get_property(v, "comando");
-    if (jsc_value_is_string(c)) {
-      gchar* s = jsc_value_to_string(c);
-      comando = s;
-      g_free(s);
-    }
-    g_object_unref(c);
-    JSCValue* a = jsc_value_object_get_property(v, "args");
-    if (!jsc_value_is_undefined(a) && !jsc_value_is_null(a)) {
-      gchar* s = jsc_value_to_json(a, 0);
-      if (s != nullptr) args = s;
-      g_free(s);
-    }
-    g_object_unref(a);
-  }
-  if (comando.empty() || !eu->op_.ao_invocar) {
-    webkit_script_message_reply_return_error_message(r, "pedido inválido");
-    return TRUE;
-  }
-  auto pendente = std::shared_ptr<Pendente>(
-      new Pendente{webkit_script_message_reply_ref(r), JSC_CONTEXT(g_object_ref(jsc_value_get_context(v)))},
-      [fila = eu->fila_](Pendente* x) {
-        // Never answered: reject rather than leave the page waiting.
-        Fila::postar(fila, [x] {
-          if (x->resposta != nullptr) {
-            webkit_script_message_reply_return_error_message(x->resposta, "o app não respondeu a este pedido");
-            webkit_script_message_reply_unref(x->resposta);
-          }
-          if (x->contexto != nullptr) g_object_unref(x->contexto);
-          delete x;
-        });
-      });
-  auto usado = std::make_shared<std::atomic<bool>>(false);
-  eu->op_.ao_invocar(comando, args,
-                     [fila = eu->fila_, gtk = eu->thread_gtk_, pendente, usado](bool ok, std::string texto) {
-                       if (usado->exchange(true)) return;
-                       responder(fila, gtk, pendente, ok, texto);
-                     });
-  return TRUE;
-}
-
-void JanelaGtk::responder(const std::shared_ptr<Fila>& fila, std::thread::id gtk, const std::shared_ptr<Pendente>& p,
-                          bool ok, const std::string& texto) {
-  auto entregar = [p, ok, texto] {
-    if (p->resposta == nullptr) return;
-    if (ok) {
-      JSCValue* valor = jsc_value_new_from_json(p->contexto, texto.empty() ? "null" : texto.c_str());
-      if (valor != nullptr) {
-        webkit_script_message_reply_return_value(p->resposta, valor);
-        g_object_unref(valor);
-      } else {
-        webkit_script_message_reply_return_error_message(p->resposta, "resposta inválida do app");
-      }
-    } else {
-      webkit_script_message_reply_return_error_message(p->resposta, texto.c_str());
-    }
-    webkit_script_message_reply_unref(p->resposta);
-    p->resposta = nullptr;
-  };
-  // Inline only when nothing is queued: answers stay behind events already sent.
-  if (std::this_thread::get_id() == gtk && fila->vazia()) return entregar();
-  Fila::postar(fila, std::move(entregar));
+  gtk::responder_arquivo(pedido, static_cast<JanelaGtk*>(p)->op_);
 }
 
 void JanelaGtk::emitir_evento(std::string_view evento, const std::string& payload_json) {
-  std::string script =
-      "if (typeof window.__koraEvento === 'function') window.__koraEvento({\"evento\":" + texto_json(evento) +
-      ",\"payload\":" + (payload_json.empty() ? "null" : payload_json) + "});";
-  postar([this, script = std::move(script)] {
+  postar([this, script = PontePagina::script_evento(evento, payload_json)] {
     webkit_web_view_evaluate_javascript(view_, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr,
                                         nullptr, nullptr, nullptr);
   });
-}
-
-void JanelaGtk::ao_abrir_link(WebKitUserContentManager*, WebKitJavascriptResult* r, gpointer) {
-  JSCValue* v = webkit_javascript_result_get_js_value(r);
-  if (!jsc_value_is_string(v)) return;
-  gchar* url = jsc_value_to_string(v);
-  gtk::abrir_no_desktop(url);  // refused schemes and failures are ignored
-  g_free(url);
 }
 
 // ---- navigation ----------------------------------------------------------------

@@ -1,7 +1,7 @@
 // The backend of the window-less modes (--invocar, --servir): notifications and
 // the URL opener work, everything that needs the window fails with kSemJanela.
+#include "../fabrica.hpp"
 #include "desktop.hpp"
-#include "fabrica.hpp"
 
 namespace kora {
 namespace {

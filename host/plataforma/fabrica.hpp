@@ -1,12 +1,14 @@
 #pragma once
-// Entry points of the GTK + WebKitGTK backend.
+// What each desktop backend provides (one folder per backend, chosen by CMake;
+// plataforma/gtk/ is GTK + WebKitGTK): the window-less platform, the window
+// `main` with its web view, and the tray.
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
-#include "../../ativos.hpp"
-#include "../plataforma.hpp"
+#include "../ativos.hpp"
+#include "plataforma.hpp"
 
 namespace kora {
 
