@@ -3,6 +3,7 @@
  * Links are styled text with the address as tooltip, never navigable.
  */
 import type { ComponentChildren } from 'preact';
+import { memo } from 'preact/compat';
 import { useMemo, useState } from 'preact/hooks';
 import { trocarPorMarcas } from './emoji';
 import { EmojiVisual } from './EmojiVisual';
@@ -87,6 +88,12 @@ function nosInline(nos: readonly Inline[]): ComponentChildren {
   });
 }
 
+// A line's nodes re-render only when the line itself changed (the parser hands
+// back the same array for an unchanged line).
+const Nos = memo(function Nos({ nos }: { nos: readonly Inline[] }) {
+  return <>{nosInline(nos)}</>;
+});
+
 function linhas(ls: readonly Linha[]): ComponentChildren {
   return ls.map((l, i) => {
     switch (l.t) {
@@ -106,23 +113,25 @@ function linhas(ls: readonly Linha[]): ComponentChildren {
         const Tag = (['h1', 'h2', 'h3'] as const)[l.nivel - 1] ?? 'h3';
         return (
           <Tag key={i} class={`md-titulo md-h${l.nivel}`}>
-            {nosInline(l.filhos)}
+            <Nos nos={l.filhos} />
           </Tag>
         );
       }
       case 'pequeno':
         return (
           <div key={i} class="md-pequeno">
-            {nosInline(l.filhos)}
+            <Nos nos={l.filhos} />
           </div>
         );
       case 'item':
         return (
-          <div key={i} class="md-item" style={{ paddingLeft: `${18 + 18 * l.nivel}px` }}>
-            <span class="md-marcador" aria-hidden="true">
-              {l.marcador}
-            </span>
-            <span>{nosInline(l.filhos)}</span>
+          <div
+            key={i}
+            class="md-item"
+            data-marcador={l.marcador}
+            style={{ paddingLeft: `${18 + 18 * l.nivel}px` }}
+          >
+            <Nos nos={l.filhos} />
           </div>
         );
       case 'vazia':
@@ -130,7 +139,7 @@ function linhas(ls: readonly Linha[]): ComponentChildren {
       case 'linha':
         return (
           <div key={i} class="md-linha">
-            {nosInline(l.filhos)}
+            <Nos nos={l.filhos} />
           </div>
         );
     }

@@ -55,8 +55,8 @@ class Linear {
     this.s = s;
     this.n = s.length;
     this.esc = new Uint8Array(s.length + 1);
-    for (let k = 0; k + 1 < s.length; k += 1) {
-      if (s[k] === '\\' && !this.esc[k] && ESCAPAVEIS.has(s[k + 1] ?? '')) this.esc[k + 1] = 1;
+    for (let k = s.indexOf('\\'); k >= 0 && k + 1 < s.length; k = s.indexOf('\\', k + 1)) {
+      if (!this.esc[k] && ESCAPAVEIS.has(s[k + 1] ?? '')) this.esc[k + 1] = 1;
     }
   }
 
@@ -65,30 +65,58 @@ class Linear {
     return this.s[k] === c && !this.esc[k];
   }
 
-  /** First position ≥ k where `teste` holds, or -1. */
-  private proxima(nome: string, teste: (k: number) => boolean, k: number): number {
+  /** Positions of `c` (in order) where `teste` holds. */
+  private ocorrencias(c: string, teste: (k: number) => boolean): number[] {
+    const achadas: number[] = [];
+    for (let j = this.s.indexOf(c); j >= 0; j = this.s.indexOf(c, j + 1)) {
+      if (teste(j)) achadas.push(j);
+    }
+    return achadas;
+  }
+
+  /** Next-position table from sorted positions: t[k] = first position ≥ k, or -1. */
+  private tabela(posicoes: readonly number[]): Int32Array {
+    const t = new Int32Array(this.n + 2).fill(-1);
+    let ini = 0;
+    for (const p of posicoes) {
+      t.fill(p, ini, p + 1);
+      ini = p + 1;
+    }
+    return t;
+  }
+
+  /** First position ≥ k of `c` where `teste` holds, or -1 (table built once per name). */
+  private proxima(nome: string, c: string, teste: (k: number) => boolean, k: number): number {
     let t = this.tabelas.get(nome);
     if (!t) {
-      t = new Int32Array(this.n + 2).fill(-1);
-      for (let j = this.n - 1; j >= 0; j -= 1) t[j] = teste(j) ? j : (t[j + 1] ?? -1);
+      t = this.tabela(this.ocorrencias(c, teste));
       this.tabelas.set(nome, t);
     }
     return k > this.n ? -1 : (t[k] ?? -1);
   }
 
   proximoChar(c: string, k: number): number {
-    return this.proxima(`c${c}`, (j) => this.s[j] === c, k);
+    return this.proxima(`c${c}`, c, () => true, k);
   }
   proximoBranco(k: number): number {
-    return this.proxima('branco', (j) => /\s/.test(this.s[j] ?? ''), k);
+    let t = this.tabelas.get('branco');
+    if (!t) {
+      const posicoes: number[] = [];
+      const re = /\s/g;
+      for (let m = re.exec(this.s); m; m = re.exec(this.s)) posicoes.push(m.index);
+      t = this.tabela(posicoes);
+      this.tabelas.set('branco', t);
+    }
+    return k > this.n ? -1 : (t[k] ?? -1);
   }
   proximoDuplo(c: string, k: number): number {
-    return this.proxima(`d${c}`, (j) => this.marca(j, c) && this.marca(j + 1, c), k);
+    return this.proxima(`d${c}`, c, (j) => !this.esc[j] && this.marca(j + 1, c), k);
   }
   proximoTriplo(k: number): number {
     return this.proxima(
       'tres',
-      (j) => this.marca(j, '*') && this.marca(j + 1, '*') && this.marca(j + 2, '*'),
+      '*',
+      (j) => !this.esc[j] && this.marca(j + 1, '*') && this.marca(j + 2, '*'),
       k,
     );
   }
@@ -96,20 +124,28 @@ class Linear {
   proximaEstrelaSolta(k: number): number {
     return this.proxima(
       'solta',
-      (j) => this.marca(j, '*') && !this.marca(j - 1, '*') && !this.marca(j + 1, '*'),
+      '*',
+      (j) => !this.esc[j] && !this.marca(j - 1, '*') && !this.marca(j + 1, '*'),
       k,
     );
   }
   /** An underscore not followed by a letter, digit or underscore. */
   proximoFechaSublinhado(k: number): number {
-    return this.proxima('fecha_', (j) => this.marca(j, '_') && !ehPalavra(this.s[j + 1]), k);
+    return this.proxima('fecha_', '_', (j) => !this.esc[j] && !ehPalavra(this.s[j + 1]), k);
   }
 
   /** Unescaped stars in s[0..k). */
   estrelasAntes(k: number): number {
     if (!this.estrelas) {
       const p = new Int32Array(this.n + 1);
-      for (let j = 0; j < this.n; j += 1) p[j + 1] = (p[j] ?? 0) + (this.marca(j, '*') ? 1 : 0);
+      let conta = 0;
+      let ini = 0;
+      for (const j of this.ocorrencias('*', (x) => !this.esc[x])) {
+        p.fill(conta, ini, j + 1);
+        conta += 1;
+        ini = j + 1;
+      }
+      p.fill(conta, ini);
       this.estrelas = p;
     }
     return this.estrelas[k] ?? 0;
@@ -118,16 +154,11 @@ class Linear {
   /** First `**` at j ≥ k whose count of stars before it has the given parity. */
   proximoParDuplo(paridade: number, k: number): number {
     if (!this.pares) {
-      const t: [Int32Array, Int32Array] = [
-        new Int32Array(this.n + 2).fill(-1),
-        new Int32Array(this.n + 2).fill(-1),
+      const duplos = this.ocorrencias('*', (j) => !this.esc[j] && this.marca(j + 1, '*'));
+      this.pares = [
+        this.tabela(duplos.filter((j) => this.estrelasAntes(j) % 2 === 0)),
+        this.tabela(duplos.filter((j) => this.estrelasAntes(j) % 2 === 1)),
       ];
-      for (let j = this.n - 1; j >= 0; j -= 1) {
-        t[0][j] = t[0][j + 1] ?? -1;
-        t[1][j] = t[1][j + 1] ?? -1;
-        if (this.marca(j, '*') && this.marca(j + 1, '*')) t[this.estrelasAntes(j) % 2]![j] = j;
-      }
-      this.pares = t;
     }
     return k > this.n ? -1 : (this.pares[paridade]?.[k] ?? -1);
   }
@@ -267,12 +298,24 @@ function tentar(L: Linear, i: number, fim: number): Achado | null {
   }
 }
 
+// Characters where something other than plain text may start.
+const PROXIMO_GATILHO = /[`<@{[h*_~|\\]/g;
+
 function inlineEm(L: Linear, ini: number, fim: number): Inline[] {
   const s = L.s;
   const nos: Inline[] = [];
   let texto = '';
   let i = ini;
   while (i < fim) {
+    // Plain runs are copied whole up to the next character that may open a mark.
+    PROXIMO_GATILHO.lastIndex = i;
+    const achadoGatilho = PROXIMO_GATILHO.exec(s);
+    const g = achadoGatilho && achadoGatilho.index < fim ? achadoGatilho.index : fim;
+    if (g > i) {
+      texto += s.slice(i, g);
+      i = g;
+      continue;
+    }
     const c = s[i] ?? '';
     if (c === '\\' && i + 1 < fim && L.esc[i + 1]) {
       texto += s[i + 1] ?? '';
@@ -294,10 +337,27 @@ function inlineEm(L: Linear, ini: number, fim: number): Inline[] {
   return nos;
 }
 
+// Lines already parsed: between keystrokes only the edited line is new, and the
+// same node arrays let the renderer skip every unchanged line. Nodes are never
+// mutated after parsing.
+const LINHAS_LEMBRADAS = 2000;
+const CARACTERES_LEMBRADOS = 200_000;
+const lembradas = new Map<string, Inline[]>();
+let caracteresLembrados = 0;
+
 /** Inline marks only (embed titles, field names, button labels of the preview). */
 export function analisarInline(texto: string): Inline[] {
+  const antes = lembradas.get(texto);
+  if (antes) return antes;
   const L = new Linear(texto);
-  return inlineEm(L, 0, L.n);
+  const nos = inlineEm(L, 0, L.n);
+  if (lembradas.size >= LINHAS_LEMBRADAS || caracteresLembrados >= CARACTERES_LEMBRADOS) {
+    lembradas.clear();
+    caracteresLembrados = 0;
+  }
+  lembradas.set(texto, nos);
+  caracteresLembrados += texto.length;
+  return nos;
 }
 
 function marcadorDeLista(l: string): { nivel: number; marcador: string; resto: string } | null {
