@@ -90,7 +90,7 @@ function nosInline(nos: readonly Inline[]): ComponentChildren {
 
 // A line's nodes re-render only when the line itself changed (the parser hands
 // back the same array for an unchanged line).
-const Nos = memo(function Nos({ nos }: { nos: readonly Inline[] }) {
+const Nos = /* @__PURE__ */ memo(function Nos({ nos }: { nos: readonly Inline[] }) {
   return <>{nosInline(nos)}</>;
 });
 

@@ -68,13 +68,13 @@ export function imagemSegura(url: string | null | undefined): string | null {
   return u !== '' && ehEnderecoHttps(u) ? u : null;
 }
 
-const hora = new Intl.DateTimeFormat('pt-BR', {
+const hora = /* @__PURE__ */ new Intl.DateTimeFormat('pt-BR', {
   hour: '2-digit',
   minute: '2-digit',
   hour12: false,
 });
 
-const ESTILOS = new Set(['primary', 'secondary', 'success', 'danger']);
+const ESTILOS = /* @__PURE__ */ new Set(['primary', 'secondary', 'success', 'danger']);
 
 function Botao({ b }: { b: BotaoPrevia }) {
   const emoji = lerEmoji(b.emoji);

@@ -15,21 +15,21 @@ import {
 const base = (assinatura: string) => `/dashboard/assinaturas/${encodeURIComponent(assinatura)}`;
 
 /** Bot and server emoji; read only while a picker is open. */
-export const consultaEmojis = consulta({
+export const consultaEmojis = /* @__PURE__ */ consulta({
   chave: (assinatura: string) => chaves.emojis(assinatura),
   carregar: async (assinatura: string): Promise<ListaEmojis> =>
     lerEmojis(await apiComAviso<unknown>('GET', `${base(assinatura)}/emojis`)),
   opcoes: { fresco: 5 * 60_000 },
 });
 
-export const consultaCanais = consulta({
+export const consultaCanais = /* @__PURE__ */ consulta({
   chave: (assinatura: string) => chaves.canaisServidor(assinatura),
   carregar: async (assinatura: string): Promise<Canal[]> =>
     lerCanais(await api<unknown>('GET', `${base(assinatura)}/canais`)),
   opcoes: { fresco: 60_000 },
 });
 
-export const consultaCargos = consulta({
+export const consultaCargos = /* @__PURE__ */ consulta({
   chave: (assinatura: string) => chaves.cargosServidor(assinatura),
   carregar: async (assinatura: string): Promise<Cargo[]> =>
     lerCargos(await api<unknown>('GET', `${base(assinatura)}/cargos`)),

@@ -54,11 +54,9 @@ export const MARCAS: Readonly<Record<string, string>> = {
   log: 'log_linha',
 };
 
-const ARQUIVOS_MARCA = new Set(Object.values(MARCAS));
-
 /** Whether a file name is one of the brand icons. */
 export function ehArquivoMarca(arquivo: string): boolean {
-  return ARQUIVOS_MARCA.has(arquivo);
+  return Object.values(MARCAS).includes(arquivo);
 }
 
 /** The brand token of a short name (`avancar` → `<:seta_direita_linha:marca>`); "" when unknown. */
@@ -146,18 +144,26 @@ function escaparRegex(s: string): string {
   return s.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
 }
 
-const MAPA_TROCAS = new Map(TROCAS);
-// Longest first so a sequence is never cut by a shorter one; an optional
-// variation selector after the emoji is swallowed.
-const REGEX_TROCAS = new RegExp(
-  `(${[...MAPA_TROCAS.keys()]
-    .sort((a, b) => b.length - a.length)
-    .map(escaparRegex)
-    .join('|')})\\uFE0F?`,
-  'gu',
-);
+// Built on first use (keeps the module free of start-up work).
+let trocas: { mapa: Map<string, string>; regex: RegExp } | null = null;
+function tabelaTrocas(): { mapa: Map<string, string>; regex: RegExp } {
+  if (trocas) return trocas;
+  const mapa = new Map(TROCAS);
+  // Longest first so a sequence is never cut by a shorter one; an optional
+  // variation selector after the emoji is swallowed.
+  const regex = new RegExp(
+    `(${[...mapa.keys()]
+      .sort((a, b) => b.length - a.length)
+      .map(escaparRegex)
+      .join('|')})\\uFE0F?`,
+    'gu',
+  );
+  trocas = { mapa, regex };
+  return trocas;
+}
 
 /** Swaps the Unicode emoji of default texts for the brand icons that stand for them. */
 export function trocarPorMarcas(texto: string): string {
-  return texto.replace(REGEX_TROCAS, (_t, e: string) => tokenMarca(MAPA_TROCAS.get(e) ?? ''));
+  const { mapa, regex } = tabelaTrocas();
+  return texto.replace(regex, (_t, e: string) => tokenMarca(mapa.get(e) ?? ''));
 }

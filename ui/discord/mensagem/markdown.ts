@@ -32,8 +32,8 @@ export type Linha =
   | { t: 'vazia' }
   | { t: 'linha'; filhos: Inline[] };
 
-const ESCAPAVEIS = new Set(['*', '_', '~', '|', '`', '>', '#', '-', '\\']);
-const GATILHOS = new Set(['`', '<', '@', '{', '[', 'h', '*', '_', '~', '|']);
+const ESCAPAVEIS = /* @__PURE__ */ new Set(['*', '_', '~', '|', '`', '>', '#', '-', '\\']);
+const GATILHOS = /* @__PURE__ */ new Set(['`', '<', '@', '{', '[', 'h', '*', '_', '~', '|']);
 const ehBranco = (c: string | undefined) => c === ' ' || c === '\t';
 const ehPalavra = (c: string | undefined) => c !== undefined && /[\p{L}\p{N}_]/u.test(c);
 
@@ -342,7 +342,7 @@ function inlineEm(L: Linear, ini: number, fim: number): Inline[] {
 // mutated after parsing.
 const LINHAS_LEMBRADAS = 2000;
 const CARACTERES_LEMBRADOS = 200_000;
-const lembradas = new Map<string, Inline[]>();
+const lembradas = /* @__PURE__ */ new Map<string, Inline[]>();
 let caracteresLembrados = 0;
 
 /** Inline marks only (embed titles, field names, button labels of the preview). */
