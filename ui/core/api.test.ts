@@ -18,6 +18,7 @@ vi.mock('./ponte', () => ({
 import {
   aoRequisitar,
   api,
+  apiComAviso,
   apiStream,
   definirStepUp,
   ErroApi,
@@ -145,6 +146,27 @@ describe('plain request', () => {
     const e = await falha(api('GET', '/auth/me'));
     expect([e.status, e.message]).toEqual([401, 'Entre de novo.']);
     expect(expirou).toBe(1);
+  });
+});
+
+describe('reply with its notice', () => {
+  it.each([
+    [
+      'data and aviso',
+      { data: [], aviso: 'Bot fora do servidor.' },
+      { data: [], aviso: 'Bot fora do servidor.' },
+    ],
+    ['no aviso', { data: [1] }, { data: [1] }],
+    ['aviso not text is left out', { data: [1], aviso: 3 }, { data: [1] }],
+  ])('%s', async (_n, corpo, esperado) => {
+    respostas({ status: 200, corpo });
+    await expect(apiComAviso('GET', '/dashboard/assinaturas/a/emojis')).resolves.toEqual(esperado);
+  });
+
+  it('failures are the same ErroApi as a plain request', async () => {
+    respostas({ status: 500, corpo: { error: { code: 'X', message: 'Falhou.' }, aviso: 'y' } });
+    const e = await falha(apiComAviso('GET', '/x'));
+    expect([e.message, e.codigo, e.status]).toEqual(['Falhou.', 'X', 500]);
   });
 });
 

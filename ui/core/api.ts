@@ -126,7 +126,7 @@ async function enviar(
   cabecalhos: Cabecalhos | undefined,
   contextoStepUp: string | undefined,
   confirmado: boolean,
-): Promise<unknown> {
+): Promise<Record<string, unknown>> {
   let resposta: RespostaApi;
   try {
     resposta = await invoke<RespostaApi>('api', {
@@ -150,7 +150,7 @@ async function enviar(
         // one failing listener must not hide the reply from the others
       }
     }
-    return dados;
+    return envelope;
   }
 
   const e = objeto(envelope.error);
@@ -191,7 +191,29 @@ export function api<T = unknown>(
   cabecalhos?: Cabecalhos,
   contextoStepUp?: string,
 ): Promise<T> {
-  return enviar(metodo, caminho, corpo, cabecalhos, contextoStepUp, false) as Promise<T>;
+  return enviar(metodo, caminho, corpo, cabecalhos, contextoStepUp, false).then(
+    (envelope) => envelope.data as T,
+  );
+}
+
+/** A reply's `data` with the service's optional `aviso` text that stands beside it. */
+export interface ComAviso<T> {
+  data: T;
+  aviso?: string;
+}
+
+/** `api`, also returning the envelope's `aviso` (a note the service sends beside `data`). */
+export async function apiComAviso<T = unknown>(
+  metodo: Metodo,
+  caminho: string,
+  corpo?: unknown,
+  cabecalhos?: Cabecalhos,
+): Promise<ComAviso<T>> {
+  const envelope = await enviar(metodo, caminho, corpo, cabecalhos, undefined, false);
+  const resposta: ComAviso<T> = { data: envelope.data as T };
+  const aviso = texto(envelope.aviso);
+  if (aviso !== undefined) resposta.aviso = aviso;
+  return resposta;
 }
 
 /** Progress of a streamed request. */

@@ -24,6 +24,7 @@ export const chaves = {
   canaisServidor: de('canais-servidor'),
   cargosServidor: de('cargos-servidor'),
   emojis: de('emojis'),
+  imagens: de('imagens'),
   runtime: de('runtime'),
   eventos: (caminho: string): string => `eventos:${caminho}`,
   equipe: (caminho: string): string => `equipe:${caminho}`,
