@@ -25,6 +25,7 @@ export const chaves = {
   cargosServidor: de('cargos-servidor'),
   emojis: de('emojis'),
   runtime: de('runtime'),
+  suporte: de('suporte'),
   eventos: (caminho: string): string => `eventos:${caminho}`,
   equipe: (caminho: string): string => `equipe:${caminho}`,
   comandos: de('comandos'),

@@ -1,2 +1,3 @@
 export * from './verificacao/checklist';
 export { ChipVersao } from './versoes';
+export { consultaAjustesOauth } from './verificacao/consultas';

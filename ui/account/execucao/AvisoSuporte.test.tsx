@@ -7,6 +7,7 @@ const ponte = vi.hoisted(() => ({
 vi.mock('../../core/ponte', () => ({ invoke: ponte.invoke, listen: () => () => undefined }));
 
 import { chaveSuporteVisto, ler } from '../../core/armazenamento';
+import { limpar } from '../../core/cache';
 import { AvisoSuporte } from './AvisoSuporte';
 import { avisoDeAcessos, lerAcessos, quandoAcesso } from './suporte';
 
@@ -20,6 +21,7 @@ let acessos: unknown[] = [];
 const assinatura = { assinatura: { id: 'sub-1' } };
 
 beforeEach(() => {
+  limpar();
   localStorage.clear();
   acessos = [
     acesso(4, '2026-11-09T10:05:00'),

@@ -7,7 +7,7 @@ const ponte = vi.hoisted(() => ({
 vi.mock('../../core/ponte', () => ({ invoke: ponte.invoke, listen: () => () => undefined }));
 
 import { limpar } from '../../core/cache';
-import type { RegistroAssinatura } from '../../core/navegacao/assinatura';
+import type { RegistroAssinatura } from '../../core';
 import { ControleEnergia, PASSO_ENERGIA_MS } from './ControleEnergia';
 
 const BASE = '/dashboard/assinaturas/sub-1/servidor';

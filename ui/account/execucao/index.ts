@@ -1,14 +1,14 @@
 export * from './fase';
 export * from './suporte';
 export { AvisoSuporte } from './AvisoSuporte';
+export { CHECAGENS_ENERGIA, ControleEnergia, PASSO_ENERGIA_MS } from './ControleEnergia';
 export {
-  CHECAGENS_ENERGIA,
-  ControleEnergia,
-  lerStatusServidor,
+  consultaStatusServidor,
+  consultaSuporte,
   FRESCO_STATUS_MS,
-  PASSO_ENERGIA_MS,
+  lerStatusServidor,
   PERIODO_STATUS_MS,
-} from './ControleEnergia';
+} from './consultas';
 export {
   DialogoRelato,
   MAXIMO_PAGINA,

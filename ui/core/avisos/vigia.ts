@@ -4,15 +4,10 @@
  * 60 s; a cycle still running when the next is due makes that one skip.
  */
 import { api } from '../api';
-import { lerUnificado } from '../cache';
-import { chaves } from '../chaves';
+import { lerConsulta } from '../consulta';
+import { consultaAssinaturas } from '../consultas';
 import { geracao, vigente } from '../sessao';
-import {
-  listaDeAssinaturas,
-  nomeDoBot,
-  sistemasDe,
-  type RegistroAssinatura,
-} from '../navegacao/assinatura';
+import { listaDeAssinaturas, nomeDoBot, sistemasDe, type RegistroAssinatura } from '../assinatura';
 import { alertar as alertarPadrao, type Destino } from './avisos';
 import {
   alertaLoja,
@@ -80,9 +75,7 @@ export class Vigia {
   private async rodarCiclo(ativo: () => boolean): Promise<void> {
     let lista: RegistroAssinatura[];
     try {
-      lista = listaDeAssinaturas(
-        await lerUnificado(chaves.assinaturas, () => api<unknown>('GET', '/dashboard/assinaturas')),
-      );
+      lista = listaDeAssinaturas(await lerConsulta(consultaAssinaturas));
     } catch {
       return;
     }

@@ -1,7 +1,7 @@
 import { createHash } from 'node:crypto';
 import { describe, expect, it } from 'vitest';
 import { filtrarAjuda, PERGUNTAS } from './ajuda';
-import { ehDono, type RegistroAssinatura } from './assinatura';
+import { ehDono, type RegistroAssinatura } from '../assinatura';
 import { entradasPaleta, filtrarPaleta, LIMITE_RESULTADOS, LIMITE_VAZIA } from './paleta';
 import {
   arvoreDoBot,

@@ -3,7 +3,7 @@
  * with its done test over the verification settings record (`oauth:{assinatura}`)
  * and the subscription's token state.
  */
-import type { RegistroAssinatura } from '../../core/navegacao/assinatura';
+import type { RegistroAssinatura } from '../../core';
 
 export type ChavePasso = 'token' | 'segredo' | 'cargo' | 'ligar' | 'painel';
 

@@ -2,11 +2,6 @@
  * The bot's version list (GET …/bot/versoes) and what the version chip and the
  * "Versões do bot" dialog say about it. Pure functions only.
  */
-import { api } from '../../core/api';
-
-/** Versions are cached for 5 minutes. */
-export const FRESCO_VERSOES_MS = 5 * 60_000;
-
 export const TEXTO_ATUALIZACAO_ENVIADA =
   'Atualização enviada. O bot reinicia com o código novo em instantes.';
 export const TEXTO_SO_DONO = 'Só o dono do bot pode atualizar.';
@@ -37,16 +32,8 @@ export interface ListaVersoes {
  */
 export type EstadoVersao = 'nunca-ligado' | 'em-dia' | 'correcoes' | 'antiga' | 'desconhecida';
 
-export function caminhoVersoes(assinatura: string): string {
-  return `/dashboard/assinaturas/${encodeURIComponent(assinatura)}/bot/versoes`;
-}
-
 export function caminhoAtualizar(assinatura: string): string {
   return `/dashboard/assinaturas/${encodeURIComponent(assinatura)}/servidor/atualizar`;
-}
-
-export function lerVersoesDoServico(assinatura: string): Promise<unknown> {
-  return api<unknown>('GET', caminhoVersoes(assinatura));
 }
 
 function texto(v: unknown): string | null {
