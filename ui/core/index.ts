@@ -20,6 +20,8 @@ export {
 export { chaves } from './chaves';
 export { geracao, vigente } from './sessao';
 export { escolherTema, lerTema, type Tema } from './tema';
+export { definirLargo, largo } from './largo';
+export { useVersaoApp } from './versaoApp';
 export * from './tipos';
 export * from './assinatura';
 export { consulta, invalidarConsulta, lerConsulta, useConsulta, type Consulta } from './consulta';

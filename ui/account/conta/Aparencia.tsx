@@ -1,6 +1,6 @@
 import { useState } from 'preact/hooks';
-import { definirLargo, largo } from '../../core/largo';
-import { escolherTema, lerTema, type Tema } from '../../core/tema';
+import { definirLargo, largo } from '../../core';
+import { escolherTema, lerTema, type Tema } from '../../core';
 import { CampoLinha } from '../../kit/CampoLinha';
 import { Interruptor } from '../../kit/Interruptor';
 import { Secao } from '../../kit/Secao';

@@ -1,11 +1,11 @@
 import { useState } from 'preact/hooks';
-import { api, comandoHost } from '../../core/api';
+import { api, comandoHost } from '../../core';
 import { useAcao } from '../../kit/acao';
 import { CampoLinha } from '../../kit/CampoLinha';
 import { LinhaStatus } from '../../kit/LinhaStatus';
 import { Secao } from '../../kit/Secao';
 import { DialogoNovidades } from './Novidades';
-import { useVersaoApp } from '../../core/versaoApp';
+import { useVersaoApp } from '../../core';
 
 interface Props {
   sair: () => void;
