@@ -2,6 +2,8 @@
  * The bot's version list (GET …/bot/versoes) and what the version chip and the
  * "Versões do bot" dialog say about it. Pure functions only.
  */
+import { membros } from '../../kit/json';
+
 export const TEXTO_ATUALIZACAO_ENVIADA =
   'Atualização enviada. O bot reinicia com o código novo em instantes.';
 export const TEXTO_SO_DONO = 'Só o dono do bot pode atualizar.';
@@ -64,7 +66,7 @@ function umaVersao(v: unknown): VersaoBot | null {
  * `correcoes_novas` may come as a flag or as a count.
  */
 export function lerVersoes(valor: unknown): ListaVersoes {
-  const r = typeof valor === 'object' && valor !== null ? (valor as Record<string, unknown>) : {};
+  const r = membros(valor);
   const versoes = Array.isArray(r.versoes)
     ? r.versoes.map(umaVersao).filter((v): v is VersaoBot => v !== null)
     : [];
