@@ -129,6 +129,16 @@ export default tseslint.config(
     },
   },
   {
+    // Tests are not bundled: vi.mock may load a stand-in module with import().
+    files: testes,
+    rules: {
+      'no-restricted-syntax': [
+        'error',
+        ...semHtmlCru.filter((r) => r.selector !== 'ImportExpression'),
+      ],
+    },
+  },
+  {
     files: ['**/*.js'],
     ...tseslint.configs.disableTypeChecked,
   },

@@ -88,7 +88,7 @@ class ServicoFalso {
    * Adds a route; a later route for the same method and pattern wins. The answer
    * is a handler, or data sent as a 200 envelope.
    */
-  rota(metodo: string, padrao: string, resposta: Manipulador | unknown): this {
+  rota(metodo: string, padrao: string, resposta: unknown): this {
     const responder: Manipulador =
       typeof resposta === 'function' ? (resposta as Manipulador) : () => ok(resposta);
     this.rotas.unshift({ metodo, padrao, responder });
