@@ -61,6 +61,7 @@ const BASE_DO_CORE = [
   'chaves',
   'consulta',
   'consultas',
+  'edicao',
   'eventos',
   'index',
   'largo',

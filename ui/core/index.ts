@@ -26,6 +26,12 @@ export * from './tipos';
 export * from './assinatura';
 export { consulta, invalidarConsulta, lerConsulta, useConsulta, type Consulta } from './consulta';
 export { consultaAssinaturas } from './consultas';
+export {
+  CODIGO_CONFLITO,
+  useEdicaoVersionada,
+  type EdicaoVersionada,
+  type OpcoesEdicao,
+} from './edicao';
 export { ouvirHost } from './eventos';
 export { useBotAtual, type BotAtual } from './navegacao/contextoBot';
 export type {
