@@ -60,16 +60,16 @@ describe('versioned edit', () => {
   it('an edit marks the field; the save sends the read version and takes the new record', async () => {
     await abrir();
     expect(edicao.mudou).toBe(false);
-    act(() => edicao.mudar({ texto: 'Regras novas' }));
+    await act(() => edicao.mudar({ texto: 'Regras novas' }));
     expect([edicao.mudou, edicao.mudouCampo('texto'), edicao.mudouCampo('ativo')]).toEqual([
       true,
       true,
       false,
     ]);
     // Changing it back is no change at all.
-    act(() => edicao.mudar({ texto: 'Regras' }));
+    await act(() => edicao.mudar({ texto: 'Regras' }));
     expect(edicao.mudou).toBe(false);
-    act(() => edicao.mudar({ texto: 'Regras novas' }));
+    await act(() => edicao.mudar({ texto: 'Regras novas' }));
 
     let salvo = false;
     await act(async () => {
@@ -89,7 +89,7 @@ describe('versioned edit', () => {
     'someone saved meanwhile (%s): 409, re-read, the sentence',
     async (aoConflito, depois, mudou) => {
       await abrir({ aoConflito });
-      act(() => edicao.mudar({ texto: 'Regras novas' }));
+      await act(() => edicao.mudar({ texto: 'Regras novas' }));
       // Another session saves first.
       guardado = { ...guardado, ativo: true, version: 4 };
 
@@ -114,7 +114,7 @@ describe('versioned edit', () => {
   it('any other failure keeps the edits and shows the text; Desfazer drops them', async () => {
     await abrir();
     servico.rota('PUT', '/termos/:id', () => falha(500, 'ERRO', 'Deu ruim.'));
-    act(() => edicao.mudar((t) => ({ ...t, ativo: true })));
+    await act(() => edicao.mudar((t) => ({ ...t, ativo: true })));
     await act(async () => {
       expect(await edicao.salvar()).toBe(false);
     });
@@ -122,7 +122,7 @@ describe('versioned edit', () => {
     expect(edicao.rascunho?.ativo).toBe(true);
     expect(edicao.mudou).toBe(true);
 
-    act(() => edicao.desfazer());
+    await act(() => edicao.desfazer());
     expect([edicao.rascunho, edicao.mudou, edicao.erro]).toEqual([guardado, false, null]);
   });
 
@@ -135,15 +135,15 @@ describe('versioned edit', () => {
   });
 
   it('the version member can be another one', async () => {
-    guardado = { ativo: false, texto: 'x', version: 0, config_version: 7 } as Termos;
+    guardado = { ativo: false, texto: 'x', version: 0, config_version: 7 };
     servico.rota('PUT', '/termos/:id', ({ corpo }) =>
       (corpo as Record<string, unknown>).config_version === 7
         ? falha(409, 'VERSAO_DESATUALIZADA')
         : ok(corpo),
     );
     await abrir({ campoVersao: 'config_version', aoConflito: 'manter' });
-    act(() => edicao.mudar({ texto: 'y' }));
-    guardado = { ...guardado, config_version: 8 } as Termos;
+    await act(() => edicao.mudar({ texto: 'y' }));
+    guardado = { ...guardado, config_version: 8 };
     await act(async () => {
       await edicao.salvar();
     });

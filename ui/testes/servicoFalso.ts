@@ -28,6 +28,9 @@ export interface Pedido {
 
 export type Manipulador = (p: Pedido) => Resposta | Promise<Resposta>;
 
+/** Data a route answers with as it is (a 200 envelope). */
+export type Dado = string | number | boolean | null | readonly unknown[] | Record<string, unknown>;
+
 /** A success envelope. */
 export function ok(data?: unknown, status = 200): Resposta {
   return { status, corpo: data === undefined ? {} : { data } };
@@ -88,9 +91,8 @@ class ServicoFalso {
    * Adds a route; a later route for the same method and pattern wins. The answer
    * is a handler, or data sent as a 200 envelope.
    */
-  rota(metodo: string, padrao: string, resposta: unknown): this {
-    const responder: Manipulador =
-      typeof resposta === 'function' ? (resposta as Manipulador) : () => ok(resposta);
+  rota(metodo: string, padrao: string, resposta: Manipulador | Dado): this {
+    const responder: Manipulador = typeof resposta === 'function' ? resposta : () => ok(resposta);
     this.rotas.unshift({ metodo, padrao, responder });
     return this;
   }
