@@ -135,7 +135,7 @@ export function useEdicaoVersionada<A extends readonly unknown[], T extends Regi
     guardar(o.consulta.chave(...a), novo);
     const mantido =
       o.aoConflito === 'manter' && objeto(novo)
-        ? ({ ...novo, ...mudancas(e, b, campoVersao) })
+        ? { ...novo, ...mudancas(e, b, campoVersao) }
         : null;
     atual.current.editado = mantido;
     setEditado(mantido);
