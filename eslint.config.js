@@ -30,8 +30,79 @@ const semHtmlCru = [
   },
 ];
 
+// One-way UI layers. ui/kit imports nothing of ours; a feature imports the
+// core only through its entry (ui/core/index.ts), kit files freely (kit has no
+// private parts), and another feature only through that feature's index.ts;
+// only the shell (the rest of ui/core and ui/main.tsx) imports features.
+const FEATURES = ['account', 'discord', 'inicio', 'store', 'robux', 'sales', 'ai', 'guide'];
+const todas = FEATURES.join('|');
+const nadaNosso = {
+  regex: `(^|/)(core|testes|main|${todas})(/|$)`,
+  message: 'ui/kit is the bottom layer: it imports nothing of ours.',
+};
+const soEntradaDoCore = {
+  regex: '(^|/)core/(?!index$).+',
+  message: 'Features use the core only through its entry (ui/core, i.e. ui/core/index.ts).',
+};
+const semFeatures = {
+  regex: `(^|/)(${todas})(/|$)`,
+  message: 'Only the shell imports features; the core foundation stays below them.',
+};
+const soEntradaDe = (outras) => ({
+  regex: `(^|/)(${outras.join('|')})/(?!index$).+`,
+  message: 'Another feature is used only through its index.ts, never its insides.',
+});
+// The parts of ui/core its public entry exports: below the features.
+const BASE_DO_CORE = [
+  'api',
+  'armazenamento',
+  'assinatura',
+  'cache',
+  'chaves',
+  'consulta',
+  'consultas',
+  'edicao',
+  'eventos',
+  'index',
+  'largo',
+  'sessao',
+  'tela',
+  'tema',
+  'tipos',
+  'versaoApp',
+].map((f) => `ui/core/${f}.ts`);
+const testes = ['**/*.test.ts', '**/*.test.tsx', 'ui/testes/**'];
+const camadas = [
+  {
+    files: ['ui/kit/**'],
+    ignores: testes,
+    rules: { 'no-restricted-imports': ['error', { patterns: [nadaNosso] }] },
+  },
+  ...FEATURES.map((f) => ({
+    files: [`ui/${f}/**`],
+    ignores: testes,
+    rules: {
+      'no-restricted-imports': [
+        'error',
+        {
+          patterns: [
+            soEntradaDoCore,
+            soEntradaDe(FEATURES.filter((g) => g !== f)),
+            { regex: '(^|/)(main|testes)(/|$)', message: 'Features do not import the shell.' },
+          ],
+        },
+      ],
+    },
+  })),
+  {
+    files: [...BASE_DO_CORE, 'ui/core/Encaixe.tsx', 'ui/core/navegacao/contextoBot.ts'],
+    rules: { 'no-restricted-imports': ['error', { patterns: [semFeatures] }] },
+  },
+];
+
 export default tseslint.config(
-  { ignores: ['ui/dist/**', 'node_modules/**', 'build*/**'] },
+  // ui/testes/camadas holds deliberately wrong imports that the layer test lints.
+  { ignores: ['ui/dist/**', 'node_modules/**', 'build*/**', 'ui/testes/camadas/**'] },
   js.configs.recommended,
   ...tseslint.configs.recommendedTypeChecked,
   {
@@ -47,9 +118,20 @@ export default tseslint.config(
       ],
     },
   },
+  ...camadas,
   {
     files: ['tests/**', 'bench/**', 'ui/vite.config.ts', 'ui/vitest.config.ts', 'eslint.config.js'],
     languageOptions: { globals: { ...globals.node } },
+    rules: {
+      'no-restricted-syntax': [
+        'error',
+        ...semHtmlCru.filter((r) => r.selector !== 'ImportExpression'),
+      ],
+    },
+  },
+  {
+    // Tests are not bundled: vi.mock may load a stand-in module with import().
+    files: testes,
     rules: {
       'no-restricted-syntax': [
         'error',

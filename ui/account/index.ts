@@ -26,7 +26,6 @@ export {
   type TextosPago,
 } from './cobranca';
 export {
-  consultaAssinaturas,
   palavrasStatus,
   listarAssinaturas,
   precisaDeVoce,

@@ -1,14 +1,12 @@
 import { useState } from 'preact/hooks';
-import { TelaConta } from '../account/conta';
 import { useVigiaAvisos } from './avisos/useVigia';
-import { BoasVindas } from './BoasVindas';
 import { ConfirmacaoEmail } from './confirmacao/ConfirmacaoEmail';
 import { MenuConta } from './MenuConta';
 import { DialogoAjuda } from './navegacao/Ajuda';
 import { BarraTopo, produtoDaRota, voltarDaRota } from './navegacao/Moldura';
-import { MolduraBot } from './navegacao/MolduraBot';
 import { PaletaComandos } from './navegacao/Paleta';
-import { primeiroNome, type Navegar, type Perfil, type Rota } from './tipos';
+import { TelaDaRota } from './rotas';
+import type { Navegar, Perfil, Rota } from './tipos';
 
 interface Props {
   perfil: Perfil;
@@ -23,8 +21,9 @@ interface Props {
 /** The signed-in frame: header with the account button, then the current screen. */
 export function Dentro({ perfil, rota, navegar, sair, boasVindas, aoTerminarBoasVindas }: Props) {
   const [chegou, setChegou] = useState(!boasVindas);
-  const tela = rota.tela === 'admin' && !perfil.is_admin ? 'abertura' : rota.tela;
-  const inicio = tela === 'abertura';
+  // Only admins reach the admin screen; anyone else lands on the home screen.
+  const mostrada: Rota = rota.tela === 'admin' && !perfil.is_admin ? { tela: 'abertura' } : rota;
+  const tela = mostrada.tela;
   const voltar = voltarDaRota(rota);
   useVigiaAvisos(true);
 
@@ -37,28 +36,15 @@ export function Dentro({ perfil, rota, navegar, sair, boasVindas, aoTerminarBoas
         fim={<MenuConta perfil={perfil} chegou={chegou} sair={sair} navegar={navegar} />}
       />
       <main class="conteudo" data-guia={`tela-${tela}`}>
-        {rota.tela === 'bot' ? (
-          <MolduraBot
-            key={`${rota.id}\n${rota.abrir ?? ''}`}
-            id={rota.id}
-            abrir={rota.abrir}
-            navegar={navegar}
-          />
-        ) : rota.tela === 'conta' ? (
-          <TelaConta key={rota.aba ?? ''} perfil={perfil} aba={rota.aba} sair={sair} />
-        ) : inicio && boasVindas ? (
-          <BoasVindas
-            perfil={perfil}
-            aoChegar={() => setChegou(true)}
-            aoTerminar={aoTerminarBoasVindas}
-          />
-        ) : (
-          <section class="em-construcao" data-guia="em-construcao">
-            {inicio && <h1>Oi, {primeiroNome(perfil.username)}</h1>}
-            <h2>Em construção</h2>
-            <p>Esta parte do app ainda está sendo feita.</p>
-          </section>
-        )}
+        <TelaDaRota
+          rota={mostrada}
+          perfil={perfil}
+          navegar={navegar}
+          sair={sair}
+          boasVindas={boasVindas}
+          aoChegar={() => setChegou(true)}
+          aoTerminarBoasVindas={aoTerminarBoasVindas}
+        />
       </main>
       <PaletaComandos navegar={navegar} />
       <DialogoAjuda />

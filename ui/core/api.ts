@@ -3,6 +3,7 @@
  * `api` and `api_stream`. Unwraps envelopes, turns every failure into ErroApi,
  * raises the session-expired event on 401 and answers step-up demands.
  */
+import { objeto, texto } from '../kit/json';
 import { invoke, listen } from './ponte';
 
 export type Metodo = 'GET' | 'POST' | 'PUT' | 'PATCH' | 'DELETE';
@@ -50,16 +51,6 @@ export function textoDoErro(erro: unknown): string {
 export interface RespostaApi {
   status: number;
   corpo: unknown;
-}
-
-function objeto(v: unknown): Record<string, unknown> | null {
-  return typeof v === 'object' && v !== null && !Array.isArray(v)
-    ? (v as Record<string, unknown>)
-    : null;
-}
-
-function texto(v: unknown): string | undefined {
-  return typeof v === 'string' ? v : undefined;
 }
 
 /** Maps a failed host command (not a service reply). */

@@ -26,6 +26,7 @@ export const chaves = {
   emojis: de('emojis'),
   imagens: de('imagens'),
   runtime: de('runtime'),
+  suporte: de('suporte'),
   eventos: (caminho: string): string => `eventos:${caminho}`,
   equipe: (caminho: string): string => `equipe:${caminho}`,
   comandos: de('comandos'),

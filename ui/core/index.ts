@@ -1,5 +1,7 @@
-// What screens use from the core: the service client, the data cache and its
-// keys, local storage, the session generation and the shared records.
+// The core's public entry: what features use. The service client, the data
+// cache, declared reads and their keys, local storage, the session generation,
+// host events, the shared records and what a page screen receives. Anything not
+// exported here belongs to the shell.
 export * from './api';
 export * as armazenamento from './armazenamento';
 export {
@@ -18,7 +20,29 @@ export {
 export { chaves } from './chaves';
 export { geracao, vigente } from './sessao';
 export { escolherTema, lerTema, type Tema } from './tema';
+export { definirLargo, largo } from './largo';
+export { useVersaoApp } from './versaoApp';
 export * from './tipos';
+export * from './assinatura';
 export { consulta, invalidarConsulta, lerConsulta, useConsulta, type Consulta } from './consulta';
+export { consultaAssinaturas } from './consultas';
+export {
+  CODIGO_CONFLITO,
+  useEdicaoVersionada,
+  type EdicaoVersionada,
+  type OpcoesEdicao,
+} from './edicao';
+export { ouvirHost } from './eventos';
 export { useBotAtual, type BotAtual } from './navegacao/contextoBot';
-export * from './navegacao/assinatura';
+export type {
+  DescritorEncaixe,
+  DescritorTela,
+  IconeSecao,
+  Pagina,
+  PropsPagina,
+  Secao,
+  TelaPagina,
+  TiposBot,
+} from './tela';
+export { Encaixe } from './Encaixe';
+export { usePalavrasPlataforma } from './plataforma';

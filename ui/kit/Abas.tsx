@@ -1,6 +1,9 @@
 import type { ComponentChildren } from 'preact';
 import { useRef } from 'preact/hooks';
+import { indiceDaTecla, type OpcoesSetas } from './foco';
 import './controles.css';
+
+const SETAS_ABAS: OpcoesSetas = { eixo: 'horizontal', circular: true, extremos: true };
 
 export interface Aba<T extends string> {
   id: T;
@@ -35,12 +38,8 @@ export function Abas<T extends string>({ abas, atual, aoEscolher, rotulo, base, 
 
   const mover = (e: KeyboardEvent) => {
     const i = abas.findIndex((a) => a.id === atual);
-    let j: number;
-    if (e.key === 'ArrowRight') j = (i + 1) % abas.length;
-    else if (e.key === 'ArrowLeft') j = (i - 1 + abas.length) % abas.length;
-    else if (e.key === 'Home') j = 0;
-    else if (e.key === 'End') j = abas.length - 1;
-    else return;
+    const j = indiceDaTecla(e.key, i, abas.length, SETAS_ABAS);
+    if (j === null) return;
     e.preventDefault();
     const alvo = abas[j];
     if (!alvo) return;

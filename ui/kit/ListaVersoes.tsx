@@ -1,6 +1,9 @@
 import { useRef } from 'preact/hooks';
 import { dataCurta } from './formato';
+import { indiceDaTecla, type OpcoesSetas } from './foco';
 import './controles.css';
+
+const SETAS_LISTA: OpcoesSetas = { eixo: 'vertical', circular: false, extremos: true };
 
 export interface MarcaVersao {
   texto: string;
@@ -32,12 +35,8 @@ export function ListaVersoes({ rotulo, itens, escolhida, aoEscolher }: Props) {
 
   const mover = (e: KeyboardEvent) => {
     const i = itens.findIndex((v) => v.versao === escolhida);
-    let j: number;
-    if (e.key === 'ArrowDown') j = Math.min(itens.length - 1, i + 1);
-    else if (e.key === 'ArrowUp') j = Math.max(0, i - 1);
-    else if (e.key === 'Home') j = 0;
-    else if (e.key === 'End') j = itens.length - 1;
-    else return;
+    const j = indiceDaTecla(e.key, i, itens.length, SETAS_LISTA);
+    if (j === null) return;
     e.preventDefault();
     const alvo = itens[j];
     if (!alvo) return;

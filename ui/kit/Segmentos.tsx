@@ -1,6 +1,10 @@
 import type { ComponentChildren } from 'preact';
 import { useRef } from 'preact/hooks';
+import { indiceDaTecla, type OpcoesSetas } from './foco';
 import './controles.css';
+
+// A radio group: every arrow moves and wraps.
+const SETAS_SEGMENTOS: OpcoesSetas = { eixo: 'ambos', circular: true, extremos: false };
 
 export interface Segmento<T extends string> {
   valor: T;
@@ -22,11 +26,8 @@ export function Segmentos<T extends string>({ opcoes, valor, aoEscolher, rotulo,
 
   const mover = (e: KeyboardEvent) => {
     const i = opcoes.findIndex((o) => o.valor === valor);
-    let j: number;
-    if (e.key === 'ArrowRight' || e.key === 'ArrowDown') j = (i + 1) % opcoes.length;
-    else if (e.key === 'ArrowLeft' || e.key === 'ArrowUp')
-      j = (i - 1 + opcoes.length) % opcoes.length;
-    else return;
+    const j = indiceDaTecla(e.key, i, opcoes.length, SETAS_SEGMENTOS);
+    if (j === null) return;
     e.preventDefault();
     const alvo = opcoes[j];
     if (!alvo) return;

@@ -11,6 +11,7 @@ export * from './erro';
 export * from './Faixa';
 export * from './Figura';
 export * from './formato';
+export * from './json';
 export * from './Icone';
 export * from './Interruptor';
 export * from './ListaVersoes';

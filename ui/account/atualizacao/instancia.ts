@@ -1,4 +1,4 @@
-import { comandoHost } from '../../core/api';
+import { comandoHost } from '../../core';
 import { criarAtualizacao } from './estado';
 
 type Comando = Parameters<typeof comandoHost>[0];

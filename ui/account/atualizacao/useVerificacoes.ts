@@ -1,5 +1,5 @@
 import { useEffect } from 'preact/hooks';
-import { listen } from '../../core/ponte';
+import { ouvirHost } from '../../core';
 import { useIntervalo } from '../../kit/tempo';
 import { INTERVALO_VERIFICACAO_MS, type Atualizacao } from './estado';
 import { atualizacao } from './instancia';
@@ -18,7 +18,7 @@ export function useVerificacoesAtualizacao(fonte: Atualizacao = atualizacao): vo
     };
     window.addEventListener('focus', aoFocar);
     document.addEventListener('visibilitychange', aoMostrar);
-    const parar = listen('atualizacao-progresso', (p) => fonte.aoProgresso(p));
+    const parar = ouvirHost('atualizacao-progresso', (p) => fonte.aoProgresso(p));
     return () => {
       window.removeEventListener('focus', aoFocar);
       document.removeEventListener('visibilitychange', aoMostrar);

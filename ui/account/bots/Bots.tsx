@@ -7,10 +7,10 @@ import {
   useConsulta,
   type Navegar,
   type RegistroAssinatura,
+  consultaAssinaturas,
 } from '../../core';
 import { Carregando, Icone, Pilula } from '../../kit';
 import {
-  consultaAssinaturas,
   emAberto,
   listarAssinaturas,
   palavrasStatus,

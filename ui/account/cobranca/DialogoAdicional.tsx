@@ -1,8 +1,14 @@
 import { Puzzle } from 'lucide-preact';
 import { useState } from 'preact/hooks';
-import { api, geracao, invalidarConsulta, useConsulta, vigente } from '../../core';
+import {
+  api,
+  geracao,
+  invalidarConsulta,
+  useConsulta,
+  vigente,
+  consultaAssinaturas,
+} from '../../core';
 import { Carregando, data, dinheiro, Dialogo, useAcao } from '../../kit';
-import { consultaAssinaturas } from '../assinaturas';
 import { consultaFeatures } from '../catalogo/consultas';
 import { Checkout, FormaPagamento, OpcaoTile } from './Checkout';
 import { cabecalhoIdempotencia, useChaveIdempotencia } from './idempotencia';

@@ -1,8 +1,7 @@
 /** The payment status watch and the PIX countdown clock. */
 import { useEffect, useRef, useState } from 'preact/hooks';
-import { geracao, invalidarConsulta, vigente } from '../../core';
+import { geracao, invalidarConsulta, vigente, consultaAssinaturas } from '../../core';
 import { useIntervalo } from '../../kit';
-import { consultaAssinaturas } from '../assinaturas';
 import { lerStatusPedido } from './consultas';
 import { restante, type Pedido, type StatusPedido } from './pedido';
 

@@ -1,7 +1,12 @@
 import { useState } from 'preact/hooks';
-import { definirLargo, largo } from '../../core/largo';
-import { usePalavrasPlataforma } from '../../core/plataforma';
-import { escolherTema, lerTema, type Tema } from '../../core/tema';
+import {
+  definirLargo,
+  escolherTema,
+  largo,
+  lerTema,
+  usePalavrasPlataforma,
+  type Tema,
+} from '../../core';
 import { CampoLinha } from '../../kit/CampoLinha';
 import { Interruptor } from '../../kit/Interruptor';
 import { Secao } from '../../kit/Secao';

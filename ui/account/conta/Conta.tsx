@@ -1,5 +1,5 @@
 import { useId, useState } from 'preact/hooks';
-import { inicial, type AbaConta, type Perfil } from '../../core/tipos';
+import { inicial, type AbaConta, type Perfil } from '../../core';
 import { Abas, PainelAba, type Aba } from '../../kit/Abas';
 import { Aparencia } from './Aparencia';
 import { Pagamentos } from './Pagamentos';

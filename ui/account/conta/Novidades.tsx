@@ -2,7 +2,7 @@ import { useState } from 'preact/hooks';
 import { Dialogo } from '../../kit/Dialogo';
 import { ListaVersoes } from '../../kit/ListaVersoes';
 import { NOVIDADES, versaoInicial, type Novidade } from './novidades';
-import { useVersaoApp } from '../../core/versaoApp';
+import { useVersaoApp } from '../../core';
 import './conta.css';
 
 interface Props {

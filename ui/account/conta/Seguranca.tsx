@@ -1,12 +1,11 @@
 import { useEffect, useRef, useState } from 'preact/hooks';
-import { api, comandoHost } from '../../core/api';
+import { api, comandoHost } from '../../core';
 import { useAcao } from '../../kit/acao';
 import { CampoLinha } from '../../kit/CampoLinha';
 import { LinhaStatus } from '../../kit/LinhaStatus';
 import { Secao } from '../../kit/Secao';
 import { DialogoNovidades } from './Novidades';
-import { usePalavrasPlataforma } from '../../core/plataforma';
-import { useVersaoApp } from '../../core/versaoApp';
+import { usePalavrasPlataforma, useVersaoApp } from '../../core';
 
 interface Props {
   sair: () => void;

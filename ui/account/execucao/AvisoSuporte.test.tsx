@@ -1,12 +1,11 @@
 import { cleanup, fireEvent, render, screen } from '@testing-library/preact';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
-const ponte = vi.hoisted(() => ({
-  invoke: vi.fn<(comando: string, args?: Record<string, unknown>) => Promise<unknown>>(),
-}));
-vi.mock('../../core/ponte', () => ({ invoke: ponte.invoke, listen: () => () => undefined }));
+vi.mock('../../core/ponte', () => import('../../testes/servicoFalso'));
 
 import { chaveSuporteVisto, ler } from '../../core/armazenamento';
+import { limpar } from '../../core/cache';
+import { falha, ok, servico } from '../../testes/servicoFalso';
 import { AvisoSuporte } from './AvisoSuporte';
 import { avisoDeAcessos, lerAcessos, quandoAcesso } from './suporte';
 
@@ -20,6 +19,7 @@ let acessos: unknown[] = [];
 const assinatura = { assinatura: { id: 'sub-1' } };
 
 beforeEach(() => {
+  limpar();
   localStorage.clear();
   acessos = [
     acesso(4, '2026-11-09T10:05:00'),
@@ -27,13 +27,8 @@ beforeEach(() => {
     acesso(2, '2026-11-07T08:00:00'),
     acesso(1, '2026-11-01T07:00:00'),
   ];
-  ponte.invoke.mockReset();
-  ponte.invoke.mockImplementation((comando, args = {}) => {
-    if (comando === 'api' && args.caminho === '/dashboard/assinaturas/sub-1/suporte') {
-      return Promise.resolve({ status: 200, corpo: { data: { acessos } } });
-    }
-    return Promise.resolve({ status: 500, corpo: {} });
-  });
+  servico.reiniciar();
+  servico.rota('GET', '/dashboard/assinaturas/:id/suporte', () => ok({ acessos }));
 });
 afterEach(() => cleanup());
 
@@ -92,9 +87,7 @@ describe('support notice', () => {
 
     // Shown again: nothing new, nothing shown.
     const outra = render(<AvisoSuporte assinatura={assinatura} />);
-    await vi.waitFor(() =>
-      expect(ponte.invoke.mock.calls.filter(([c]) => c === 'api')).toHaveLength(2),
-    );
+    await vi.waitFor(() => expect(servico.chamadas).toHaveLength(2));
     await Promise.resolve();
     expect(screen.queryByText('O suporte da Kora acessou seu bot.')).toBeNull();
     outra.unmount();
@@ -106,9 +99,9 @@ describe('support notice', () => {
   });
 
   it('a failed read shows nothing', async () => {
-    ponte.invoke.mockImplementation(() => Promise.resolve({ status: 500, corpo: {} }));
+    servico.rota('GET', '/dashboard/assinaturas/:id/suporte', () => falha(500, 'ERRO'));
     const { container } = render(<AvisoSuporte assinatura={assinatura} />);
-    await vi.waitFor(() => expect(ponte.invoke).toHaveBeenCalled());
+    await vi.waitFor(() => expect(servico.chamadas).toHaveLength(1));
     await Promise.resolve();
     expect(container.textContent).toBe('');
   });
@@ -120,6 +113,6 @@ describe('support notice', () => {
       'Modo suporte. Este bot é de um cliente. O que você mudar vale na hora, e o dono vê no painel dele que a equipe da Kora entrou.',
     );
     expect(nota.querySelector('strong')?.textContent).toBe('Modo suporte.');
-    expect(ponte.invoke).not.toHaveBeenCalled();
+    expect(servico.chamadas).toEqual([]);
   });
 });

@@ -1,11 +1,9 @@
 import { LifeBuoy, ShieldAlert } from 'lucide-preact';
-import { useEffect, useState } from 'preact/hooks';
+import { useMemo, useState } from 'preact/hooks';
+import { armazenamento, useConsulta, type RegistroAssinatura } from '../../core';
 import { Icone } from '../../kit/Icone';
-import { api } from '../../core/api';
-import * as armazenamento from '../../core/armazenamento';
-import type { RegistroAssinatura } from '../../core/navegacao/assinatura';
-import { geracao, vigente } from '../../core/sessao';
-import { avisoDeAcessos, lerAcessos, type AcessoSuporte } from './suporte';
+import { consultaSuporte } from './consultas';
+import { avisoDeAcessos, lerAcessos } from './suporte';
 import './execucao.css';
 
 interface Props {
@@ -29,22 +27,10 @@ export function AvisoSuporte({ assinatura }: Props) {
 }
 
 function AcessosSuporte({ id }: { id: string }) {
-  const [acessos, setAcessos] = useState<AcessoSuporte[]>([]);
+  // Read each time a bot is shown; a failed read counts as no visits (or the last known ones).
+  const { dados } = useConsulta(consultaSuporte, [id]);
+  const acessos = useMemo(() => lerAcessos(dados), [dados]);
   const [visto, setVisto] = useState(() => armazenamento.ler(armazenamento.chaveSuporteVisto(id)));
-
-  // Read once per bot shown; a failure counts as no visits.
-  useEffect(() => {
-    let vivo = true;
-    const g = geracao();
-    void api<unknown>('GET', `/dashboard/assinaturas/${encodeURIComponent(id)}/suporte`)
-      .then(lerAcessos, () => [])
-      .then((lista) => {
-        if (vivo && vigente(g)) setAcessos(lista);
-      });
-    return () => {
-      vivo = false;
-    };
-  }, [id]);
 
   const aviso = avisoDeAcessos(acessos, visto);
   if (!aviso) return null;

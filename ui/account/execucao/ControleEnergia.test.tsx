@@ -7,8 +7,9 @@ const ponte = vi.hoisted(() => ({
 vi.mock('../../core/ponte', () => ({ invoke: ponte.invoke, listen: () => () => undefined }));
 
 import { limpar } from '../../core/cache';
-import type { RegistroAssinatura } from '../../core/navegacao/assinatura';
-import { ControleEnergia, PASSO_ENERGIA_MS, PERIODO_STATUS_MS } from './ControleEnergia';
+import type { RegistroAssinatura } from '../../core';
+import { PERIODO_STATUS_MS } from './consultas';
+import { ControleEnergia, PASSO_ENERGIA_MS } from './ControleEnergia';
 
 const BASE = '/dashboard/assinaturas/sub-1/servidor';
 /** Status answers in order; the last one repeats. */

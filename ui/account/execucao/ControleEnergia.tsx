@@ -2,11 +2,17 @@ import { useRef, useState } from 'preact/hooks';
 import { useAcao } from '../../kit/acao';
 import { LinhaStatus } from '../../kit/LinhaStatus';
 import { useTemporizador } from '../../kit/tempo';
-import { api } from '../../core/api';
-import { guardar, obter, useDados } from '../../core/cache';
-import { chaves } from '../../core/chaves';
-import { ehDono, type RegistroAssinatura } from '../../core/navegacao/assinatura';
-import { geracao, vigente } from '../../core/sessao';
+import {
+  api,
+  ehDono,
+  geracao,
+  guardar,
+  obter,
+  useConsulta,
+  vigente,
+  type RegistroAssinatura,
+} from '../../core';
+import { caminhoServidor, consultaStatusServidor, lerStatusServidor } from './consultas';
 import {
   acaoConcluida,
   faseDeExecucao,
@@ -17,21 +23,9 @@ import {
 } from './fase';
 import './execucao.css';
 
-/** Freshness and poll period of the status record. */
-export const FRESCO_STATUS_MS = 10_000;
-export const PERIODO_STATUS_MS = 30_000;
 /** The wait after a power action: this many checks, this far apart. */
 export const CHECAGENS_ENERGIA = 20;
 export const PASSO_ENERGIA_MS = 3000;
-
-function caminhoServidor(id: string, resto: string): string {
-  return `/dashboard/assinaturas/${encodeURIComponent(id)}/servidor/${resto}`;
-}
-
-/** Loader of `servidor:{assinatura}`: a failed read counts as no record (null). */
-export function lerStatusServidor(id: string): Promise<unknown> {
-  return api<unknown>('GET', caminhoServidor(id, 'status')).catch(() => null);
-}
 
 interface Props {
   assinatura: RegistroAssinatura;
@@ -58,11 +52,7 @@ export function ControleEnergia({ assinatura, recarregar }: Props) {
 
 function Energia({ assinatura, recarregar }: Props) {
   const id = assinatura.assinatura.id;
-  const { dados, recarregar: recarregarStatus } = useDados<unknown>(
-    chaves.servidor(id),
-    () => lerStatusServidor(id),
-    { fresco: FRESCO_STATUS_MS, intervalo: PERIODO_STATUS_MS },
-  );
+  const { dados, recarregar: recarregarStatus } = useConsulta(consultaStatusServidor, [id]);
   const acao = useAcao();
   const temporizador = useTemporizador();
   const [emCurso, setEmCurso] = useState<AcaoEnergia | null>(null);
@@ -101,7 +91,7 @@ function Energia({ assinatura, recarregar }: Props) {
         try {
           await api<unknown>('POST', caminhoServidor(id, qual));
           setEsperando(textos.esperando);
-          const chave = chaves.servidor(id);
+          const chave = consultaStatusServidor.chave(id);
           let confirmado: unknown = null;
           for (let i = 0; i < CHECAGENS_ENERGIA && confirmado === null; i += 1) {
             await pausa();

@@ -4,8 +4,8 @@ import { useAcao } from '../../kit/acao';
 import { Dialogo } from '../../kit/Dialogo';
 import { Icone } from '../../kit/Icone';
 import { LinhaStatus } from '../../kit/LinhaStatus';
-import { api } from '../../core/api';
-import { useVersaoApp } from '../../core/versaoApp';
+import { api } from '../../core';
+import { useVersaoApp } from '../../core';
 import './execucao.css';
 
 export const MAXIMO_RELATO = 4000;

@@ -4,12 +4,16 @@ export { AvisoSuporte } from './AvisoSuporte';
 export {
   CHECAGENS_ENERGIA,
   ControleEnergia,
-  lerStatusServidor,
-  FRESCO_STATUS_MS,
   PASSO_ENERGIA_MS,
-  PERIODO_STATUS_MS,
   TEXTO_SO_DONO_ENERGIA,
 } from './ControleEnergia';
+export {
+  consultaStatusServidor,
+  consultaSuporte,
+  FRESCO_STATUS_MS,
+  lerStatusServidor,
+  PERIODO_STATUS_MS,
+} from './consultas';
 export {
   DialogoRelato,
   MAXIMO_PAGINA,

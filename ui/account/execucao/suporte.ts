@@ -1,5 +1,6 @@
 /** Support visits to a bot, as lines of the notice above its pages. */
 import { diaMes, hora, lerData } from '../../kit/formato';
+import { membros, objeto } from '../../kit/json';
 
 export interface AcessoSuporte {
   id: string;
@@ -10,15 +11,13 @@ export interface AcessoSuporte {
 
 /** The `acessos` of the answer, newest first as served; malformed items are dropped. */
 export function lerAcessos(valor: unknown): AcessoSuporte[] {
-  const lista =
-    typeof valor === 'object' && valor !== null
-      ? (valor as Record<string, unknown>).acessos
-      : undefined;
+  const lista = membros(valor).acessos;
   if (!Array.isArray(lista)) return [];
   const acessos: AcessoSuporte[] = [];
   for (const item of lista) {
-    if (typeof item !== 'object' || item === null) continue;
-    const { id, quem, texto, em } = item as Record<string, unknown>;
+    const registro = objeto(item);
+    if (!registro) continue;
+    const { id, quem, texto, em } = registro;
     if (typeof id !== 'string' && typeof id !== 'number') continue;
     acessos.push({
       id: String(id),

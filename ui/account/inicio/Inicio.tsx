@@ -1,9 +1,15 @@
 import { Bot, Coins, Sparkles } from 'lucide-preact';
 import { useState } from 'preact/hooks';
-import { nomeDoBot, primeiroNome, useConsulta, type Navegar, type Perfil } from '../../core';
+import {
+  nomeDoBot,
+  primeiroNome,
+  useConsulta,
+  type Navegar,
+  type Perfil,
+  consultaAssinaturas,
+} from '../../core';
 import { Icone, movimentoReduzido, type TipoIcone } from '../../kit';
 import {
-  consultaAssinaturas,
   iaAcabando,
   listarAssinaturas,
   PERIODO_ASSINATURAS_MS,

@@ -3,16 +3,12 @@
  * and the AI assistant's notices become alerts. One cycle at once, then every
  * 60 s; a cycle still running when the next is due makes that one skip.
  */
+import { membros, numeroFinito } from '../../kit/json';
 import { api } from '../api';
-import { lerUnificado } from '../cache';
-import { chaves } from '../chaves';
+import { lerConsulta } from '../consulta';
+import { consultaAssinaturas } from '../consultas';
 import { geracao, vigente } from '../sessao';
-import {
-  listaDeAssinaturas,
-  nomeDoBot,
-  sistemasDe,
-  type RegistroAssinatura,
-} from '../navegacao/assinatura';
+import { listaDeAssinaturas, nomeDoBot, sistemasDe, type RegistroAssinatura } from '../assinatura';
 import { alertar as alertarPadrao, type Destino } from './avisos';
 import {
   alertaLoja,
@@ -33,14 +29,6 @@ interface Foto {
 }
 
 type Alertar = (titulo: string, corpo: string, destino?: Destino) => void;
-
-function objeto(v: unknown): Record<string, unknown> {
-  return typeof v === 'object' && v !== null ? (v as Record<string, unknown>) : {};
-}
-
-function num(v: unknown): number | null {
-  return typeof v === 'number' && Number.isFinite(v) ? v : null;
-}
 
 export class Vigia {
   private foto: Map<string, Foto> | null = null;
@@ -80,9 +68,7 @@ export class Vigia {
   private async rodarCiclo(ativo: () => boolean): Promise<void> {
     let lista: RegistroAssinatura[];
     try {
-      lista = listaDeAssinaturas(
-        await lerUnificado(chaves.assinaturas, () => api<unknown>('GET', '/dashboard/assinaturas')),
-      );
+      lista = listaDeAssinaturas(await lerConsulta(consultaAssinaturas));
     } catch {
       return;
     }
@@ -137,16 +123,16 @@ export class Vigia {
     const enc = encodeURIComponent(id);
     try {
       if (robux) {
-        const r = objeto(await api('GET', `/dashboard/${enc}/kd/resumo`));
-        const n = num(r.pedidosHoje);
-        return n === null ? undefined : { n, valor: num(r.valorHoje) ?? 0 };
+        const r = membros(await api('GET', `/dashboard/${enc}/kd/resumo`));
+        const n = numeroFinito(r.pedidosHoje);
+        return n === null ? undefined : { n, valor: numeroFinito(r.valorHoje) ?? 0 };
       }
       if (loja) {
-        const r = objeto(
+        const r = membros(
           await api('GET', `/dashboard/assinaturas/${enc}/metricas?dias=1&metric_type=venda`),
         );
-        const n = num(r.eventos_periodo);
-        return n === null ? undefined : { n, valor: num(r.total_periodo) ?? 0 };
+        const n = numeroFinito(r.eventos_periodo);
+        return n === null ? undefined : { n, valor: numeroFinito(r.total_periodo) ?? 0 };
       }
     } catch {
       // a failed read skips this bot for the cycle
@@ -206,7 +192,7 @@ export class Vigia {
     if (!ativo() || !Array.isArray(lista) || lista.length === 0) return;
     const ids: unknown[] = [];
     for (const x of lista) {
-      const a = objeto(x);
+      const a = membros(x);
       ids.push(a.id);
       const id = typeof a.id === 'string' ? a.id : null;
       if (id !== null && this.avisosIaVistos.has(id)) continue;

@@ -1,5 +1,6 @@
 import { useEffect, useRef, useState } from 'preact/hooks';
 import { Dialogo } from '../../kit/Dialogo';
+import { membros } from '../../kit/json';
 import { api, definirStepUp, ErroApi, textoDoErro } from '../api';
 import {
   limparCodigo,
@@ -25,10 +26,6 @@ interface Visivel {
 
 function falhaLocal(texto: string): ErroApi {
   return new ErroApi(texto, 0, 'APP');
-}
-
-function objeto(v: unknown): Record<string, unknown> {
-  return typeof v === 'object' && v !== null ? (v as Record<string, unknown>) : {};
 }
 
 /**
@@ -77,7 +74,7 @@ export function ConfirmacaoEmail() {
           try {
             const corpo: Record<string, unknown> = { subscriptionId, purpose };
             if (contexto !== undefined) corpo.contextHash = await resumoDoContexto(contexto);
-            const d = objeto(await api('POST', '/auth/step-up/solicitar', corpo));
+            const d = membros(await api('POST', '/auth/step-up/solicitar', corpo));
             if (pendente.current !== p) return;
             if (d.dispensado === true) {
               encerrar(p);
@@ -118,7 +115,7 @@ export function ConfirmacaoEmail() {
     setOcupado(true);
     setErro(null);
     try {
-      const d = objeto(
+      const d = membros(
         await api('POST', '/auth/step-up/confirmar', {
           challengeId: p.desafio.challengeId,
           codigo: digitos,

@@ -6,24 +6,29 @@ import {
   RelatarProblema,
   textoDaPagina,
 } from '../../account/execucao';
-import { ChipVersao, paginasPendentesVerificacao, passosVerificacao } from '../../discord';
+import {
+  ChipVersao,
+  consultaAjustesOauth,
+  paginasPendentesVerificacao,
+  passosVerificacao,
+} from '../../discord';
+import { consultaSaudeRobux } from '../../robux';
 import { Cabecalho } from '../../kit/Cabecalho';
 import { Carregando } from '../../kit/Carregando';
 import { plural } from '../../kit/formato';
 import { Icone } from '../../kit/Icone';
-import { api } from '../api';
-import { useDados } from '../cache';
-import { chaves } from '../chaves';
+import { useConsulta } from '../consulta';
+import { consultaAssinaturas } from '../consultas';
 import type { Navegar } from '../tipos';
 import {
   listaDeAssinaturas,
   nomeDoBot,
   rotuloSistemas,
   type RegistroAssinatura,
-} from './assinatura';
+} from '../assinatura';
 import { ContextoBot } from './contextoBot';
 import { ICONES_SECAO } from './icones';
-import { telaDaPagina } from './paginas';
+import { encaixesDaPagina, telaDaPagina } from './paginas';
 import {
   acharPagina,
   arvoreDoBot,
@@ -35,8 +40,6 @@ import {
   type TiposBot,
 } from './registro';
 
-export const PERIODO_SAUDE_MS = 60_000;
-
 interface Props {
   id: string;
   abrir?: string;
@@ -45,9 +48,7 @@ interface Props {
 
 /** Route `bot`: finds the subscription, then shows its side bar and page. */
 export function MolduraBot({ id, abrir, navegar }: Props) {
-  const { dados, erro, recarregar } = useDados<unknown>(chaves.assinaturas, () =>
-    api<unknown>('GET', '/dashboard/assinaturas'),
-  );
+  const { dados, erro, recarregar } = useConsulta(consultaAssinaturas, []);
   if (dados === undefined) {
     if (erro) {
       return (
@@ -129,14 +130,8 @@ function PaginasDoBot({ assinatura, abrir, navegar, recarregar }: PropsPaginas) 
   const nome = nomeDoBot(assinatura);
   const botAtual = useMemo(() => ({ assinatura: id }), [id]);
 
-  const { dados: saude } = useDados<unknown>(
-    tipos.robux ? chaves.kdSaude(id) : null,
-    () => api<unknown>('GET', `/dashboard/${encodeURIComponent(id)}/kd/saude`),
-    { intervalo: PERIODO_SAUDE_MS },
-  );
-  const { dados: ajustesOauth } = useDados<unknown>(tipos.oauth ? chaves.oauth(id) : null, () =>
-    api<unknown>('GET', `/dashboard/assinaturas/${encodeURIComponent(id)}/oauth`),
-  );
+  const { dados: saude } = useConsulta(consultaSaudeRobux, tipos.robux ? [id] : null);
+  const { dados: ajustesOauth } = useConsulta(consultaAjustesOauth, tipos.oauth ? [id] : null);
   const marcas = paginasComProblema(assinatura, tipos, saude, ajustesOauth);
 
   const tema = classeDoTema(tipos);
@@ -157,6 +152,7 @@ function PaginasDoBot({ assinatura, abrir, navegar, recarregar }: PropsPaginas) 
   };
 
   const Tela = telaDaPagina(atual?.pagina.id ?? 'inicio');
+  const encaixes = encaixesDaPagina(atual?.pagina.id ?? 'inicio');
   const resultados = busca.trim() === '' ? null : buscarConfiguracao(arvore, busca);
 
   return (
@@ -233,6 +229,7 @@ function PaginasDoBot({ assinatura, abrir, navegar, recarregar }: PropsPaginas) 
               abrirPagina={abrirPagina}
               recarregar={recarregar}
               navegar={navegar}
+              encaixes={encaixes}
             />
           ) : null}
         </div>

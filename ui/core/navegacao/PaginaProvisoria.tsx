@@ -1,6 +1,6 @@
 import { Cabecalho } from '../../kit/Cabecalho';
 import { ICONES_SECAO } from './icones';
-import type { PropsPagina } from './paginas';
+import type { PropsPagina } from '../tela';
 
 /**
  * Stand-in for a page whose screen is not built yet: the page header with the

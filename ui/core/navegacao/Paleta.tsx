@@ -4,7 +4,7 @@ import { useTemporizador } from '../../kit/tempo';
 import { obter } from '../cache';
 import { chaves } from '../chaves';
 import type { Navegar } from '../tipos';
-import { listaDeAssinaturas } from './assinatura';
+import { listaDeAssinaturas } from '../assinatura';
 import { entradasPaleta, filtrarPaleta } from './paleta';
 
 export const EVENTO_ABRIR_BUSCA = 'kora:abrir-busca';

@@ -1,29 +1,17 @@
-/** Page registry: which screen each page id shows. */
-import type { FunctionComponent } from 'preact';
-import type { Navegar } from '../tipos';
-import type { RegistroAssinatura } from './assinatura';
+/**
+ * The page table: one line per screen folder, its `index.ts` descriptor. A page
+ * without a line shows the overview, and until that exists the stand-in.
+ */
+import type { DescritorTela } from '../tela';
 import { PaginaProvisoria } from './PaginaProvisoria';
-import type { Pagina, Secao } from './registro';
+import { montarTabela } from './tabelaTelas';
 
-/** What every page receives from the bot frame. */
-export interface PropsPagina {
-  assinatura: RegistroAssinatura;
-  pagina: Pagina;
-  secao: Secao;
-  nomeBot: string;
-  /** Opens another page of the same bot, by id. */
-  abrirPagina: (id: string) => void;
-  /** Reads the subscription list again. */
-  recarregar: () => Promise<void>;
-  navegar: Navegar;
-}
+const TELAS: readonly DescritorTela[] = [];
 
-type Tela = FunctionComponent<PropsPagina>;
-
-// Screens register here as they are built; until then every id shows the stand-in.
-const TELAS: Readonly<Record<string, Tela>> = {};
+const tabela = montarTabela(TELAS, PaginaProvisoria);
 
 /** The screen of a page id; any other id shows the overview. */
-export function telaDaPagina(id: string): Tela {
-  return TELAS[id] ?? TELAS.inicio ?? PaginaProvisoria;
-}
+export const telaDaPagina = tabela.tela;
+
+/** Sections of other folders shown on a page, by slot name. */
+export const encaixesDaPagina = tabela.encaixes;

@@ -1,7 +1,7 @@
 /** Command palette entries and matching. */
 import { normalizar } from '../../kit/formato';
 import type { Rota } from '../tipos';
-import { nomeDoBot, type RegistroAssinatura } from './assinatura';
+import { nomeDoBot, type RegistroAssinatura } from '../assinatura';
 import { arvoreDoBot, tiposDoBot } from './registro';
 
 export interface EntradaPaleta {

@@ -1,6 +1,7 @@
+import { createHash } from 'node:crypto';
 import { describe, expect, it } from 'vitest';
 import { filtrarAjuda, PERGUNTAS } from './ajuda';
-import { ehDono, type RegistroAssinatura } from './assinatura';
+import { ehDono, type RegistroAssinatura } from '../assinatura';
 import { entradasPaleta, filtrarPaleta, LIMITE_RESULTADOS, LIMITE_VAZIA } from './paleta';
 import {
   arvoreDoBot,
@@ -98,6 +99,103 @@ describe('section tree', () => {
     expect(palavras(arvore('sis-robux'), 'pagamento')).not.toContain('prazo do pix');
     expect(palavras(arvore('sis-vendas'), 'automacoes')).toContain('opcional');
     expect(palavras(arvore('sis-tickets'), 'automacoes')).not.toContain('opcional');
+  });
+});
+
+describe('section tree of every kind combination', () => {
+  // Flags: r robux, m market, t tickets, o oauth. Section and page ids in order,
+  // and a digest of the whole tree (names, icons, keywords, "em breve") as the
+  // trees were when they were written by hand.
+  it.each<[string, string, string]>([
+    [
+      '----',
+      'inicio:inicio pagamento:pagamento discord:cargos,automacoes bot:perfil,credenciais,admins,comandos,versao',
+      '68bdbafda66e7da1',
+    ],
+    [
+      'r---',
+      'inicio:inicio vendas:pedidos,clientes,relatorios loja:painel,bypass,gamepass,preco,pausa pagamento:pagamento extras:recuperar,promocoes,termos,livres discord:canais,cargos,automacoes bot:perfil,credenciais,admins,comandos,versao registro:logs',
+      'ac7f17aa636c7d90',
+    ],
+    [
+      '-m--',
+      'inicio:inicio vendas:carrinhos,clientes,relatorios compra:produtos,paineis-loja,carrinho,mensagens pagamento:pagamento extras:recuperar,promocoes,termos,automacoes,livres discord:canais,cargos bot:perfil,credenciais,admins,comandos,versao registro:logs',
+      '9d534aa15c3a86bf',
+    ],
+    [
+      'rm--',
+      'inicio:inicio vendas:carrinhos,clientes,relatorios compra:produtos,paineis-loja,carrinho,mensagens pagamento:pagamento extras:recuperar,promocoes,termos,automacoes,livres discord:canais,cargos bot:perfil,credenciais,admins,comandos,versao registro:logs',
+      '9d534aa15c3a86bf',
+    ],
+    [
+      '--t-',
+      'inicio:inicio atendimento:tickets,tickets-numeros mensagens:paineis-ticket,termos,livres pagamento:pagamento discord:cargos,automacoes bot:perfil,credenciais,admins,comandos,versao',
+      '81714f1a7508f0cb',
+    ],
+    [
+      'r-t-',
+      'inicio:inicio atendimento:tickets,tickets-numeros vendas:pedidos,clientes,relatorios loja:painel,bypass,gamepass,preco,pausa mensagens:paineis-ticket pagamento:pagamento extras:recuperar,promocoes,termos,livres discord:canais,cargos,automacoes bot:perfil,credenciais,admins,comandos,versao registro:logs',
+      'adc684d54c84ed4e',
+    ],
+    [
+      '-mt-',
+      'inicio:inicio vendas:carrinhos,clientes,relatorios compra:produtos,paineis-loja,carrinho,mensagens pagamento:pagamento extras:recuperar,promocoes,termos,automacoes,livres discord:canais,cargos bot:perfil,credenciais,admins,comandos,versao registro:logs',
+      '9d534aa15c3a86bf',
+    ],
+    [
+      'rmt-',
+      'inicio:inicio vendas:carrinhos,clientes,relatorios compra:produtos,paineis-loja,carrinho,mensagens pagamento:pagamento extras:recuperar,promocoes,termos,automacoes,livres discord:canais,cargos bot:perfil,credenciais,admins,comandos,versao registro:logs',
+      '9d534aa15c3a86bf',
+    ],
+    [
+      '---o',
+      'inicio:inicio verificacao:verificacao,verificacao-membros,verificacao-painel,verificacao-servidor,verificacao-ajustes bot:perfil,credenciais,admins,comandos,versao discord:cargos,automacoes',
+      '8df7cc773a217e9b',
+    ],
+    [
+      'r--o',
+      'inicio:inicio vendas:pedidos,clientes,relatorios loja:painel,bypass,gamepass,preco,pausa pagamento:pagamento extras:recuperar,promocoes,termos,livres discord:canais,cargos,automacoes verificacao:verificacao,verificacao-membros,verificacao-painel,verificacao-servidor,verificacao-ajustes bot:perfil,credenciais,admins,comandos,versao registro:logs',
+      'f2769bdbf8275206',
+    ],
+    [
+      '-m-o',
+      'inicio:inicio vendas:carrinhos,clientes,relatorios compra:produtos,paineis-loja,carrinho,mensagens pagamento:pagamento extras:recuperar,promocoes,termos,automacoes,livres discord:canais,cargos bot:perfil,credenciais,admins,comandos,versao registro:logs',
+      '9d534aa15c3a86bf',
+    ],
+    [
+      'rm-o',
+      'inicio:inicio vendas:carrinhos,clientes,relatorios compra:produtos,paineis-loja,carrinho,mensagens pagamento:pagamento extras:recuperar,promocoes,termos,automacoes,livres discord:canais,cargos bot:perfil,credenciais,admins,comandos,versao registro:logs',
+      '9d534aa15c3a86bf',
+    ],
+    [
+      '--to',
+      'inicio:inicio atendimento:tickets,tickets-numeros mensagens:paineis-ticket,termos,livres pagamento:pagamento discord:cargos,automacoes verificacao:verificacao,verificacao-membros,verificacao-painel,verificacao-servidor,verificacao-ajustes bot:perfil,credenciais,admins,comandos,versao',
+      '4cf9d2f2a0c09eb7',
+    ],
+    [
+      'r-to',
+      'inicio:inicio atendimento:tickets,tickets-numeros vendas:pedidos,clientes,relatorios loja:painel,bypass,gamepass,preco,pausa mensagens:paineis-ticket pagamento:pagamento extras:recuperar,promocoes,termos,livres discord:canais,cargos,automacoes verificacao:verificacao,verificacao-membros,verificacao-painel,verificacao-servidor,verificacao-ajustes bot:perfil,credenciais,admins,comandos,versao registro:logs',
+      '91d4d29025e08c50',
+    ],
+    [
+      '-mto',
+      'inicio:inicio vendas:carrinhos,clientes,relatorios compra:produtos,paineis-loja,carrinho,mensagens pagamento:pagamento extras:recuperar,promocoes,termos,automacoes,livres discord:canais,cargos bot:perfil,credenciais,admins,comandos,versao registro:logs',
+      '9d534aa15c3a86bf',
+    ],
+    [
+      'rmto',
+      'inicio:inicio vendas:carrinhos,clientes,relatorios compra:produtos,paineis-loja,carrinho,mensagens pagamento:pagamento extras:recuperar,promocoes,termos,automacoes,livres discord:canais,cargos bot:perfil,credenciais,admins,comandos,versao registro:logs',
+      '9d534aa15c3a86bf',
+    ],
+  ])('%s', (flags, ids, digest) => {
+    const a = arvoreDoBot({
+      robux: flags.includes('r'),
+      market: flags.includes('m'),
+      tickets: flags.includes('t'),
+      oauth: flags.includes('o'),
+    });
+    expect(a.map((s) => `${s.id}:${s.paginas.map((pg) => pg.id).join(',')}`).join(' ')).toBe(ids);
+    expect(createHash('sha256').update(JSON.stringify(a)).digest('hex').slice(0, 16)).toBe(digest);
   });
 });
 

@@ -4,42 +4,10 @@
  * names a page (notices, the service map, links between pages) passes through here.
  */
 import { normalizar } from '../../kit/formato';
-import { sistemasDe, type RegistroAssinatura } from './assinatura';
+import { sistemasDe, type RegistroAssinatura } from '../assinatura';
+import type { IconeSecao, Pagina, Secao, TiposBot } from '../tela';
 
-export type IconeSecao =
-  | 'casa'
-  | 'sacola'
-  | 'loja'
-  | 'mensagem'
-  | 'pix'
-  | 'hash'
-  | 'robo'
-  | 'lista'
-  | 'estrela'
-  | 'escudo';
-
-export interface Pagina {
-  id: string;
-  nome: string;
-  palavras: readonly string[];
-  /** Announced but not working yet; it still opens. */
-  emBreve?: boolean;
-}
-
-export interface Secao {
-  id: string;
-  nome: string;
-  icone: IconeSecao;
-  paginas: Pagina[];
-}
-
-/** Bot kind flags, from the subscription's system slugs. */
-export interface TiposBot {
-  robux: boolean;
-  market: boolean;
-  tickets: boolean;
-  oauth: boolean;
-}
+export type { IconeSecao, Pagina, Secao, TiposBot } from '../tela';
 
 export function tiposDosSistemas(sistemas: readonly string[]): TiposBot {
   return {
@@ -232,190 +200,168 @@ const PALAVRAS = {
   logs: ['registro', 'erros'],
 } as const;
 
-function paginasBot(): Pagina[] {
-  return [
-    p('perfil', 'Perfil', PALAVRAS.perfil),
-    p('credenciais', 'Nome e credenciais', PALAVRAS.credenciais),
-    p('admins', 'Administração', PALAVRAS.admins),
-    p('comandos', 'Comandos', PALAVRAS.comandos),
-    p('versao', 'Versão e risco', PALAVRAS.versao),
-  ];
+// Which kinds show a page. A store bot (market) has its own set; the others
+// combine Robux, tickets and verification.
+type Quando = (t: TiposBot) => boolean;
+const sempre: Quando = () => true;
+const loja: Quando = (t) => t.market;
+const outros: Quando = (t) => !t.market;
+const robux: Quando = (t) => !t.market && t.robux;
+const vende: Quando = (t) => t.market || t.robux;
+const tickets: Quando = (t) => !t.market && t.tickets;
+const soTickets: Quando = (t) => !t.market && t.tickets && !t.robux;
+const oauth: Quando = (t) => !t.market && t.oauth;
+const cobra: Quando = (t) => t.market || !soVerificacao(t);
+
+interface LinhaSecao {
+  id: string;
+  nome: string;
+  icone: IconeSecao;
+  paginas: readonly (readonly [Quando, Pagina])[];
 }
 
-function arvoreLoja(): Secao[] {
-  return [
-    {
-      id: 'inicio',
-      nome: 'Início',
-      icone: 'casa',
-      paginas: [p('inicio', 'Início', PALAVRAS.inicio)],
-    },
-    {
-      id: 'vendas',
-      nome: 'Vendas',
-      icone: 'sacola',
-      paginas: [
-        p('carrinhos', 'Pedidos', PALAVRAS.carrinhos),
-        p('clientes', 'Clientes', PALAVRAS.clientes),
-        p('relatorios', 'Relatórios', PALAVRAS.relatorios),
-      ],
-    },
-    {
-      id: 'compra',
-      nome: 'Compra',
-      icone: 'loja',
-      paginas: [
-        p('produtos', 'Produtos', PALAVRAS.produtos),
-        p('paineis-loja', 'Painéis', PALAVRAS.paineisLoja),
-        p('carrinho', 'Carrinho', PALAVRAS.carrinho),
-        p('mensagens', 'Mensagens', PALAVRAS.mensagens),
-      ],
-    },
-    {
-      id: 'pagamento',
-      nome: 'Pagamento',
-      icone: 'pix',
-      paginas: [p('pagamento', 'Pagamento', PALAVRAS.pagamentoLoja)],
-    },
-    {
-      id: 'extras',
-      nome: 'Extras',
-      icone: 'estrela',
-      paginas: [
-        p('recuperar', 'Recuperar vendas', PALAVRAS.recuperarLoja, true),
-        p('promocoes', 'Promoções', PALAVRAS.promocoes),
-        p('termos', 'Termos', PALAVRAS.termosCompra),
-        p('automacoes', 'Automações', PALAVRAS.automacoesLoja),
-        p('livres', 'Mensagens livres', PALAVRAS.livresLoja),
-      ],
-    },
-    {
-      id: 'discord',
-      nome: 'Discord',
-      icone: 'hash',
-      paginas: [p('canais', 'Canais', PALAVRAS.canaisLoja), p('cargos', 'Cargos', PALAVRAS.cargos)],
-    },
-    { id: 'bot', nome: 'Bot', icone: 'robo', paginas: paginasBot() },
-    {
-      id: 'registro',
-      nome: 'Registro',
-      icone: 'lista',
-      paginas: [p('logs', 'Logs', PALAVRAS.logs)],
-    },
-  ];
-}
+/** Every section and page of every kind, in side-bar order; empty sections drop out. */
+const SECOES: readonly LinhaSecao[] = [
+  {
+    id: 'inicio',
+    nome: 'Início',
+    icone: 'casa',
+    paginas: [[sempre, p('inicio', 'Início', PALAVRAS.inicio)]],
+  },
+  {
+    id: 'atendimento',
+    nome: 'Atendimento',
+    icone: 'lista',
+    paginas: [
+      [tickets, p('tickets', 'Tickets', PALAVRAS.tickets)],
+      [tickets, p('tickets-numeros', 'Números', PALAVRAS.ticketsNumeros)],
+    ],
+  },
+  {
+    id: 'vendas',
+    nome: 'Vendas',
+    icone: 'sacola',
+    paginas: [
+      [loja, p('carrinhos', 'Pedidos', PALAVRAS.carrinhos)],
+      [robux, p('pedidos', 'Pedidos', PALAVRAS.pedidos)],
+      [vende, p('clientes', 'Clientes', PALAVRAS.clientes)],
+      [vende, p('relatorios', 'Relatórios', PALAVRAS.relatorios)],
+    ],
+  },
+  {
+    id: 'compra',
+    nome: 'Compra',
+    icone: 'loja',
+    paginas: [
+      [loja, p('produtos', 'Produtos', PALAVRAS.produtos)],
+      [loja, p('paineis-loja', 'Painéis', PALAVRAS.paineisLoja)],
+      [loja, p('carrinho', 'Carrinho', PALAVRAS.carrinho)],
+      [loja, p('mensagens', 'Mensagens', PALAVRAS.mensagens)],
+    ],
+  },
+  {
+    id: 'loja',
+    nome: 'Loja',
+    icone: 'loja',
+    paginas: [
+      [robux, p('painel', 'Painel de compra', PALAVRAS.painel)],
+      [robux, p('bypass', 'Kora Bypass', PALAVRAS.bypass)],
+      [robux, p('gamepass', 'Game Pass', PALAVRAS.gamepass)],
+      [robux, p('preco', 'Preço e limites', PALAVRAS.preco)],
+      [robux, p('pausa', 'Pausar a loja', PALAVRAS.pausa)],
+    ],
+  },
+  {
+    id: 'mensagens',
+    nome: 'Mensagens',
+    icone: 'mensagem',
+    paginas: [
+      [tickets, p('paineis-ticket', 'Mensagem do ticket', PALAVRAS.paineisTicket)],
+      [soTickets, p('termos', 'Termos', PALAVRAS.termosTicket)],
+      [soTickets, p('livres', 'Mensagens livres', PALAVRAS.livresTicket)],
+    ],
+  },
+  {
+    id: 'pagamento',
+    nome: 'Pagamento',
+    icone: 'pix',
+    paginas: [
+      [loja, p('pagamento', 'Pagamento', PALAVRAS.pagamentoLoja)],
+      [(t) => outros(t) && cobra(t), p('pagamento', 'Pagamento', PALAVRAS.pagamento)],
+    ],
+  },
+  {
+    id: 'extras',
+    nome: 'Extras',
+    icone: 'estrela',
+    paginas: [
+      [loja, p('recuperar', 'Recuperar vendas', PALAVRAS.recuperarLoja, true)],
+      [robux, p('recuperar', 'Recuperar vendas', PALAVRAS.recuperarRobux, true)],
+      [vende, p('promocoes', 'Promoções', PALAVRAS.promocoes)],
+      [vende, p('termos', 'Termos', PALAVRAS.termosCompra)],
+      [loja, p('automacoes', 'Automações', PALAVRAS.automacoesLoja)],
+      [loja, p('livres', 'Mensagens livres', PALAVRAS.livresLoja)],
+      [robux, p('livres', 'Mensagens livres', PALAVRAS.livresRobux)],
+    ],
+  },
+  {
+    id: 'discord',
+    nome: 'Discord',
+    icone: 'hash',
+    paginas: [
+      [loja, p('canais', 'Canais', PALAVRAS.canaisLoja)],
+      [robux, p('canais', 'Canais', PALAVRAS.canaisRobux)],
+      [sempre, p('cargos', 'Cargos', PALAVRAS.cargos)],
+      [outros, p('automacoes', 'Automações', PALAVRAS.automacoes)],
+    ],
+  },
+  {
+    id: 'verificacao',
+    nome: 'Verificação',
+    icone: 'escudo',
+    paginas: [
+      [oauth, p('verificacao', 'Visão geral', PALAVRAS.verificacao)],
+      [oauth, p('verificacao-membros', 'Membros', PALAVRAS.verificacaoMembros)],
+      [oauth, p('verificacao-painel', 'Painel', PALAVRAS.verificacaoPainel)],
+      [oauth, p('verificacao-servidor', 'Servidor reserva', PALAVRAS.verificacaoServidor)],
+      [oauth, p('verificacao-ajustes', 'Ajustes', PALAVRAS.verificacaoAjustes)],
+    ],
+  },
+  {
+    id: 'bot',
+    nome: 'Bot',
+    icone: 'robo',
+    paginas: [
+      [sempre, p('perfil', 'Perfil', PALAVRAS.perfil)],
+      [sempre, p('credenciais', 'Nome e credenciais', PALAVRAS.credenciais)],
+      [sempre, p('admins', 'Administração', PALAVRAS.admins)],
+      [sempre, p('comandos', 'Comandos', PALAVRAS.comandos)],
+      [sempre, p('versao', 'Versão e risco', PALAVRAS.versao)],
+    ],
+  },
+  {
+    id: 'registro',
+    nome: 'Registro',
+    icone: 'lista',
+    paginas: [[vende, p('logs', 'Logs', PALAVRAS.logs)]],
+  },
+];
 
-function arvoreOutros(t: TiposBot): Secao[] {
-  const so = <T>(cond: boolean, itens: T[]): T[] => (cond ? itens : []);
-  const secoes: Secao[] = [
-    {
-      id: 'inicio',
-      nome: 'Início',
-      icone: 'casa',
-      paginas: [p('inicio', 'Início', PALAVRAS.inicio)],
-    },
-    {
-      id: 'atendimento',
-      nome: 'Atendimento',
-      icone: 'lista',
-      paginas: so(t.tickets, [
-        p('tickets', 'Tickets', PALAVRAS.tickets),
-        p('tickets-numeros', 'Números', PALAVRAS.ticketsNumeros),
-      ]),
-    },
-    {
-      id: 'vendas',
-      nome: 'Vendas',
-      icone: 'sacola',
-      paginas: so(t.robux, [
-        p('pedidos', 'Pedidos', PALAVRAS.pedidos),
-        p('clientes', 'Clientes', PALAVRAS.clientes),
-        p('relatorios', 'Relatórios', PALAVRAS.relatorios),
-      ]),
-    },
-    {
-      id: 'loja',
-      nome: 'Loja',
-      icone: 'loja',
-      paginas: so(t.robux, [
-        p('painel', 'Painel de compra', PALAVRAS.painel),
-        p('bypass', 'Kora Bypass', PALAVRAS.bypass),
-        p('gamepass', 'Game Pass', PALAVRAS.gamepass),
-        p('preco', 'Preço e limites', PALAVRAS.preco),
-        p('pausa', 'Pausar a loja', PALAVRAS.pausa),
-      ]),
-    },
-    {
-      id: 'mensagens',
-      nome: 'Mensagens',
-      icone: 'mensagem',
-      paginas: [
-        ...so(t.tickets, [p('paineis-ticket', 'Mensagem do ticket', PALAVRAS.paineisTicket)]),
-        ...so(t.tickets && !t.robux, [
-          p('termos', 'Termos', PALAVRAS.termosTicket),
-          p('livres', 'Mensagens livres', PALAVRAS.livresTicket),
-        ]),
-      ],
-    },
-    {
-      id: 'pagamento',
-      nome: 'Pagamento',
-      icone: 'pix',
-      paginas: so(!soVerificacao(t), [p('pagamento', 'Pagamento', PALAVRAS.pagamento)]),
-    },
-    {
-      id: 'extras',
-      nome: 'Extras',
-      icone: 'estrela',
-      paginas: so(t.robux, [
-        p('recuperar', 'Recuperar vendas', PALAVRAS.recuperarRobux, true),
-        p('promocoes', 'Promoções', PALAVRAS.promocoes),
-        p('termos', 'Termos', PALAVRAS.termosCompra),
-        p('livres', 'Mensagens livres', PALAVRAS.livresRobux),
-      ]),
-    },
-    {
-      id: 'discord',
-      nome: 'Discord',
-      icone: 'hash',
-      paginas: [
-        ...so(t.robux, [p('canais', 'Canais', PALAVRAS.canaisRobux)]),
-        p('cargos', 'Cargos', PALAVRAS.cargos),
-        p('automacoes', 'Automações', PALAVRAS.automacoes),
-      ],
-    },
-    {
-      id: 'verificacao',
-      nome: 'Verificação',
-      icone: 'escudo',
-      paginas: so(t.oauth, [
-        p('verificacao', 'Visão geral', PALAVRAS.verificacao),
-        p('verificacao-membros', 'Membros', PALAVRAS.verificacaoMembros),
-        p('verificacao-painel', 'Painel', PALAVRAS.verificacaoPainel),
-        p('verificacao-servidor', 'Servidor reserva', PALAVRAS.verificacaoServidor),
-        p('verificacao-ajustes', 'Ajustes', PALAVRAS.verificacaoAjustes),
-      ]),
-    },
-    { id: 'bot', nome: 'Bot', icone: 'robo', paginas: paginasBot() },
-    {
-      id: 'registro',
-      nome: 'Registro',
-      icone: 'lista',
-      paginas: so(t.robux, [p('logs', 'Logs', PALAVRAS.logs)]),
-    },
-  ];
-  const cheias = secoes.filter((s) => s.paginas.length > 0);
-  if (!soVerificacao(t)) return cheias;
-  const primeiro = ['inicio', 'verificacao', 'bot', 'discord'];
-  return [
-    ...primeiro.flatMap((id) => cheias.filter((s) => s.id === id)),
-    ...cheias.filter((s) => !primeiro.includes(s.id)),
-  ];
-}
+// A verification-only bot leads with what it is for.
+const PRIMEIRO_VERIFICACAO = ['inicio', 'verificacao', 'bot', 'discord'];
 
-/** The section tree of a kind of bot, in side-bar order. */
+/** The section tree of a kind of bot, in side-bar order (fresh records on every call). */
 export function arvoreDoBot(t: TiposBot): Secao[] {
-  return t.market ? arvoreLoja() : arvoreOutros(t);
+  const cheias: Secao[] = [];
+  for (const { id, nome, icone, paginas } of SECOES) {
+    const dela = paginas.filter(([quando]) => quando(t)).map(([, pg]) => ({ ...pg }));
+    if (dela.length > 0) cheias.push({ id, nome, icone, paginas: dela });
+  }
+  if (t.market || !soVerificacao(t)) return cheias;
+  return [
+    ...PRIMEIRO_VERIFICACAO.flatMap((id) => cheias.filter((s) => s.id === id)),
+    ...cheias.filter((s) => !PRIMEIRO_VERIFICACAO.includes(s.id)),
+  ];
 }
 
 /** Old page names accepted in a route's `abrir`. */

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { RegistroAssinatura } from '../../core/navegacao/assinatura';
+import type { RegistroAssinatura } from '../../core';
 import {
   paginasPendentesVerificacao,
   passosVerificacao,

@@ -3,7 +3,8 @@
  * with its done test over the verification settings record (`oauth:{assinatura}`)
  * and the subscription's token state.
  */
-import type { RegistroAssinatura } from '../../core/navegacao/assinatura';
+import type { RegistroAssinatura } from '../../core';
+import { membros } from '../../kit/json';
 
 export type ChavePasso = 'token' | 'segredo' | 'cargo' | 'ligar' | 'painel';
 
@@ -84,7 +85,7 @@ export function passosVerificacao(
   oauth: unknown,
   assinatura: RegistroAssinatura | null | undefined,
 ): PassoVerificacao[] {
-  const o: Registro = typeof oauth === 'object' && oauth !== null ? (oauth as Registro) : {};
+  const o: Registro = membros(oauth);
   return PASSOS.map(({ feito, ...resto }) => ({ ...resto, feito: feito(o, assinatura) }));
 }
 

@@ -8,7 +8,7 @@ vi.mock('../../core/ponte', () => ({ invoke: ponte.invoke, listen: () => () => u
 
 import { limpar, obter } from '../../core/cache';
 import { chaves } from '../../core/chaves';
-import type { RegistroAssinatura } from '../../core/navegacao/assinatura';
+import type { RegistroAssinatura } from '../../core';
 import { ChipVersao } from './index';
 
 const CAMINHO = '/dashboard/assinaturas/bot%201/bot/versoes';

@@ -1,9 +1,9 @@
 import { useMemo, useState } from 'preact/hooks';
-import { useDados } from '../../core/cache';
-import { chaves } from '../../core/chaves';
-import type { RegistroAssinatura } from '../../core/navegacao/assinatura';
+import { useConsulta } from '../../core';
+import type { RegistroAssinatura } from '../../core';
 import { DialogoVersoes } from './DialogoVersoes';
-import { FRESCO_VERSOES_MS, lerVersoes, lerVersoesDoServico, textosDoChip } from './versoes';
+import { consultaVersoes } from './consultas';
+import { lerVersoes, textosDoChip } from './versoes';
 import './versoes.css';
 
 interface Props {
@@ -21,9 +21,7 @@ interface Props {
  */
 export function ChipVersao({ assinatura }: Props) {
   const id = assinatura.assinatura.id;
-  const { dados } = useDados<unknown>(chaves.versoes(id), () => lerVersoesDoServico(id), {
-    fresco: FRESCO_VERSOES_MS,
-  });
+  const { dados } = useConsulta(consultaVersoes, [id]);
   const textos = useMemo(
     () => (dados === undefined ? null : textosDoChip(lerVersoes(dados))),
     [dados],

@@ -1,8 +1,5 @@
 import { useMemo, useRef, useState } from 'preact/hooks';
-import { api } from '../../core/api';
-import { useDados } from '../../core/cache';
-import { chaves } from '../../core/chaves';
-import { ehDono, type RegistroAssinatura } from '../../core/navegacao/assinatura';
+import { api, ehDono, useConsulta, type RegistroAssinatura } from '../../core';
 import { useAcao } from '../../kit/acao';
 import { Carregando } from '../../kit/Carregando';
 import { Dialogo } from '../../kit/Dialogo';
@@ -10,9 +7,7 @@ import { ListaVersoes } from '../../kit/ListaVersoes';
 import { LinhaStatus } from '../../kit/LinhaStatus';
 import {
   caminhoAtualizar,
-  FRESCO_VERSOES_MS,
   lerVersoes,
-  lerVersoesDoServico,
   linhaDoStatus,
   marcasDaVersao,
   ofertaDeAtualizar,
@@ -20,6 +15,7 @@ import {
   TEXTO_SO_DONO,
   versaoInicial,
 } from './versoes';
+import { consultaVersoes } from './consultas';
 
 interface Props {
   assinatura: RegistroAssinatura;
@@ -32,11 +28,7 @@ interface Props {
  */
 export function DialogoVersoes({ assinatura, aoFechar }: Props) {
   const id = assinatura.assinatura.id;
-  const { dados, erro, recarregar } = useDados<unknown>(
-    chaves.versoes(id),
-    () => lerVersoesDoServico(id),
-    { fresco: FRESCO_VERSOES_MS },
-  );
+  const { dados, erro, recarregar } = useConsulta(consultaVersoes, [id]);
   const lista = useMemo(() => (dados === undefined ? null : lerVersoes(dados)), [dados]);
   const [escolhida, setEscolhida] = useState<string | null>(null);
   const acao = useAcao();

@@ -2,10 +2,7 @@
  * The bot's version list (GET …/bot/versoes) and what the version chip and the
  * "Versões do bot" dialog say about it. Pure functions only.
  */
-import { api } from '../../core/api';
-
-/** Versions are cached for 5 minutes. */
-export const FRESCO_VERSOES_MS = 5 * 60_000;
+import { membros } from '../../kit/json';
 
 export const TEXTO_ATUALIZACAO_ENVIADA =
   'Atualização enviada. O bot reinicia com o código novo em instantes.';
@@ -37,16 +34,8 @@ export interface ListaVersoes {
  */
 export type EstadoVersao = 'nunca-ligado' | 'em-dia' | 'correcoes' | 'antiga' | 'desconhecida';
 
-export function caminhoVersoes(assinatura: string): string {
-  return `/dashboard/assinaturas/${encodeURIComponent(assinatura)}/bot/versoes`;
-}
-
 export function caminhoAtualizar(assinatura: string): string {
   return `/dashboard/assinaturas/${encodeURIComponent(assinatura)}/servidor/atualizar`;
-}
-
-export function lerVersoesDoServico(assinatura: string): Promise<unknown> {
-  return api<unknown>('GET', caminhoVersoes(assinatura));
 }
 
 function texto(v: unknown): string | null {
@@ -77,7 +66,7 @@ function umaVersao(v: unknown): VersaoBot | null {
  * `correcoes_novas` may come as a flag or as a count.
  */
 export function lerVersoes(valor: unknown): ListaVersoes {
-  const r = typeof valor === 'object' && valor !== null ? (valor as Record<string, unknown>) : {};
+  const r = membros(valor);
   const versoes = Array.isArray(r.versoes)
     ? r.versoes.map(umaVersao).filter((v): v is VersaoBot => v !== null)
     : [];
