@@ -268,7 +268,7 @@ export async function entrarComoDemo(arquivo: Arquivo): Promise<{ emu: Emulador;
   const { emu, host } = arquivo.conjunto();
   await semearSessao(emu);
   const pagina = await abrirApp(arquivo, host);
-  await pagina.getByText('Em construção').waitFor();
+  await pagina.locator('[data-guia="lancador"]').waitFor();
   return { emu, pagina };
 }
 

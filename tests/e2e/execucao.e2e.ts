@@ -79,7 +79,7 @@ describe.skipIf(arquivo.motivo !== null)('bot runtime control and support, end t
     expect(await aviso.count()).toBe(0);
 
     await p.reload();
-    await p.getByText('Em construção').waitFor();
+    await p.locator('[data-guia="lancador"]').waitFor();
     const leituras = await contar(emu, 'GET', '/dashboard/assinaturas/sub-robux/suporte');
     await abrirBot(p, 'Kora Robux Store');
     await expect

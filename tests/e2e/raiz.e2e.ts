@@ -41,7 +41,7 @@ describe.skipIf(arquivo.motivo !== null)('application root, end to end', () => {
     expect((await guardados(p))['kora-app:tema']).toBe('claro');
     await p.getByRole('button', { name: 'Começar' }).click();
     await p.clock.fastForward(240);
-    await p.getByText('Em construção').waitFor();
+    await p.locator('[data-guia="lancador"]').waitFor();
     expect((await guardados(p))['kora-app:boas-vindas']).toBe('1');
     await semViolacoes(p);
 
@@ -60,12 +60,12 @@ describe.skipIf(arquivo.motivo !== null)('application root, end to end', () => {
     const { emu, host } = await arquivo.proprio();
     await semearSessao(emu);
     const p = await abrirApp(arquivo, host);
-    await p.getByText('Em construção').waitFor();
+    await p.locator('[data-guia="lancador"]').waitFor();
     await emu.parar();
 
     const leituras = contarLeiturasPerfil(p);
     await p.reload();
-    await p.getByText('Em construção').waitFor({ timeout: 3000 });
+    await p.locator('[data-guia="lancador"]').waitFor({ timeout: 3000 });
     await expect.poll(leituras).toBe(1);
     // No retry before 10 s, then one.
     for (const n of [2, 3]) {
@@ -73,7 +73,7 @@ describe.skipIf(arquivo.motivo !== null)('application root, end to end', () => {
       expect(leituras()).toBe(n - 1);
       await avancarAte(p, leituras, n);
     }
-    await p.getByText('Em construção').waitFor();
+    await p.locator('[data-guia="lancador"]').waitFor();
     await semViolacoes(p);
   });
 
@@ -99,7 +99,7 @@ describe.skipIf(arquivo.motivo !== null)('application root, end to end', () => {
     const { emu, host } = arquivo.conjunto();
     await semearSessao(emu);
     const p = await abrirApp(arquivo, host);
-    await p.getByText('Em construção').waitFor();
+    await p.locator('[data-guia="lancador"]').waitFor();
     await p.evaluate(() => {
       localStorage.setItem('kora-app:tema', 'escuro');
       localStorage.setItem('kora-app:zoom', '1.1');
@@ -131,7 +131,7 @@ describe.skipIf(arquivo.motivo !== null)('application root, end to end', () => {
     const { emu, host } = arquivo.conjunto();
     await semearSessao(emu);
     const p = await abrirApp(arquivo, host);
-    await p.getByText('Em construção').waitFor();
+    await p.locator('[data-guia="lancador"]').waitFor();
     const pilula = p.locator('[data-guia="pilula-zoom"]');
 
     await p.keyboard.press('Control+Equal');

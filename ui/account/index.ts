@@ -3,7 +3,7 @@
 // the AI plans reuse.
 export { TelaInicio } from './inicio';
 export { TelaBots, AvatarBot } from './bots';
-export { TelaCatalogo, type RegistrarVoltar } from './catalogo';
+export { TelaCatalogo } from './catalogo';
 export {
   Checkout,
   FormaPagamento,

@@ -1,4 +1,4 @@
-import { useState } from 'preact/hooks';
+import { useCallback, useState } from 'preact/hooks';
 import { useVigiaAvisos } from './avisos/useVigia';
 import { ConfirmacaoEmail } from './confirmacao/ConfirmacaoEmail';
 import { MenuConta } from './MenuConta';
@@ -25,6 +25,9 @@ export function Dentro({ perfil, rota, navegar, sair, boasVindas, aoTerminarBoas
   const mostrada: Rota = rota.tela === 'admin' && !perfil.is_admin ? { tela: 'abertura' } : rota;
   const tela = mostrada.tela;
   const voltar = voltarDaRota(rota);
+  // A screen's own back action (a step inside it) wins over the route's.
+  const [voltarTela, setVoltarTela] = useState<(() => void) | null>(null);
+  const registrarVoltar = useCallback((f: (() => void) | null) => setVoltarTela(() => f), []);
   useVigiaAvisos(true);
 
   return (
@@ -32,12 +35,13 @@ export function Dentro({ perfil, rota, navegar, sair, boasVindas, aoTerminarBoas
       <BarraTopo
         navegar={navegar}
         produto={produtoDaRota(rota)}
-        voltar={voltar ? () => navegar(voltar) : null}
+        voltar={voltarTela ?? (voltar ? () => navegar(voltar) : null)}
         fim={<MenuConta perfil={perfil} chegou={chegou} sair={sair} navegar={navegar} />}
       />
       <main class="conteudo" data-guia={`tela-${tela}`}>
         <TelaDaRota
           rota={mostrada}
+          registrarVoltar={registrarVoltar}
           perfil={perfil}
           navegar={navegar}
           sair={sair}

@@ -107,7 +107,7 @@ describe('application root', () => {
       { status: 401, corpo: { error: { code: 'NAO_AUTENTICADO', message: 'Sessão expirada.' } } },
     ];
     render(<Raiz />);
-    expect(screen.getByText('Em construção')).toBeTruthy();
+    expect(screen.getByRole('navigation', { name: 'Apps da Kora' })).toBeTruthy();
     await waitFor(() => expect(screen.getByText('Que bom te ver de novo')).toBeTruthy());
     expect(screen.getByText('Entrar com Discord')).toBeTruthy();
     expect(obter('assinaturas')).toBeUndefined();
@@ -133,7 +133,9 @@ describe('application root', () => {
     fireEvent.click(screen.getByText('Tentar de novo'));
     await waitFor(() => expect(screen.getByText('Abrindo a Kora…')).toBeTruthy());
     responder({ status: 200, corpo: { data: perfil } });
-    await waitFor(() => expect(screen.getByText('Oi, ana')).toBeTruthy());
+    await waitFor(() =>
+      expect(screen.getByRole('heading', { level: 1, name: /ana/ })).toBeTruthy(),
+    );
     expect(obter('eu')).toEqual(perfil);
   });
 
@@ -142,13 +144,13 @@ describe('application root', () => {
     guardar('eu', perfil);
     render(<Raiz />);
     await avancar(0);
-    expect(screen.getByText('Em construção')).toBeTruthy();
+    expect(screen.getByRole('navigation', { name: 'Apps da Kora' })).toBeTruthy();
     expect(leiturasPerfil()).toHaveLength(1);
     await avancar(10_000);
     expect(leiturasPerfil()).toHaveLength(2);
     await avancar(10_000);
     expect(leiturasPerfil()).toHaveLength(3);
-    expect(screen.getByText('Em construção')).toBeTruthy();
+    expect(screen.getByRole('navigation', { name: 'Apps da Kora' })).toBeTruthy();
   });
 
   it('first sign-in: texts, waiting state, silent cancel, then profile and welcome', async () => {
@@ -209,7 +211,7 @@ describe('application root', () => {
     fireEvent.click(screen.getByText('Começar'));
     expect(localStorage.getItem('kora-app:boas-vindas')).toBe('1');
     await avancar(240);
-    expect(screen.getByText('Em construção')).toBeTruthy();
+    expect(screen.getByRole('navigation', { name: 'Apps da Kora' })).toBeTruthy();
   });
 
   it('sign-out calls the host, clears the cache and greets as a returning user', async () => {

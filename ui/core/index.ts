@@ -40,6 +40,7 @@ export type {
   IconeSecao,
   Pagina,
   PropsPagina,
+  RegistrarVoltar,
   Secao,
   TelaPagina,
   TiposBot,

@@ -3,9 +3,11 @@
  * A route without a line shows the "Em construção" note.
  */
 import type { FunctionComponent } from 'preact';
+import { TelaBots, TelaCatalogo, TelaInicio } from '../account';
 import { TelaConta } from '../account/conta';
 import { BoasVindas } from './BoasVindas';
 import { MolduraBot } from './navegacao/MolduraBot';
+import type { RegistrarVoltar } from './tela';
 import { primeiroNome, type Navegar, type Perfil, type Rota } from './tipos';
 
 /** What a route's screen receives; `rota` is narrowed to its own kind. */
@@ -19,6 +21,8 @@ export interface PropsRota<R extends Rota = Rota> {
   /** The welcome's arrival animation ended (the account button may show). */
   aoChegar: () => void;
   aoTerminarBoasVindas: () => void;
+  /** Lets the screen take over the frame's back action. */
+  registrarVoltar: RegistrarVoltar;
 }
 
 interface LinhaRota<R extends Rota> {
@@ -45,8 +49,14 @@ const ROTAS: TabelaRotas = {
       p.boasVindas ? (
         <BoasVindas perfil={p.perfil} aoChegar={p.aoChegar} aoTerminar={p.aoTerminarBoasVindas} />
       ) : (
-        <EmConstrucao {...p} />
+        <TelaInicio perfil={p.perfil} navegar={p.navegar} />
       ),
+  },
+  dozi: { Tela: ({ navegar }) => <TelaBots navegar={navegar} /> },
+  comprar: {
+    Tela: ({ navegar, registrarVoltar }) => (
+      <TelaCatalogo navegar={navegar} registrarVoltar={registrarVoltar} />
+    ),
   },
   bot: {
     Tela: ({ rota, navegar }) => <MolduraBot id={rota.id} abrir={rota.abrir} navegar={navegar} />,

@@ -80,3 +80,9 @@ export interface DescritorTela {
   /** Sections this folder shows on other pages. */
   encaixes?: readonly DescritorEncaixe[];
 }
+
+/**
+ * A screen hands the frame its own back action (the top bar's "Voltar" and
+ * Escape then run it) on mount, and null when it goes away.
+ */
+export type RegistrarVoltar = (voltar: (() => void) | null) => void;

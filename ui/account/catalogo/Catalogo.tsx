@@ -1,6 +1,14 @@
 import { Bot, Coins, ShieldCheck, ShoppingCart, Ticket } from 'lucide-preact';
 import { useEffect, useRef, useState } from 'preact/hooks';
-import { api, geracao, TEXTO_PADRAO, useConsulta, vigente, type Navegar } from '../../core';
+import {
+  api,
+  geracao,
+  TEXTO_PADRAO,
+  useConsulta,
+  vigente,
+  type Navegar,
+  type RegistrarVoltar,
+} from '../../core';
 import {
   Carregando,
   data,
@@ -40,13 +48,6 @@ import {
 } from './catalogo';
 import { consultaFeatures, consultaPlanos } from './consultas';
 import './catalogo.css';
-
-/**
- * How a screen hands its back action to the frame: the frame's top-bar back and
- * Escape run the registered action; null gives the frame's own back. The screen
- * registers on every change and clears on unmount.
- */
-export type RegistrarVoltar = (voltar: (() => void) | null) => void;
 
 type Periodo = 'mensal' | 'anual';
 
