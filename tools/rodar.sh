@@ -17,7 +17,7 @@ fi
 dados="${XDG_CACHE_HOME:-$HOME/.cache}/kora-dudi-emulador"
 mkdir -p "$dados"
 saida=$(mktemp)
-"$bin/kora-emulator" --porta 0 --dados "$dados/demo.db" --semente demo >"$saida" 2>&1 &
+"$bin/kora-emulator" --porta 0 --dados "$dados/demo.db" --semente demo --pagar-sozinho 20 >"$saida" 2>&1 &
 emu=$!
 trap 'kill $emu 2>/dev/null || true; rm -f "$saida"' EXIT INT TERM
 

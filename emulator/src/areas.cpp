@@ -12,9 +12,9 @@ std::optional<Semente> semente_de(const std::string& texto) {
 
 const std::vector<Area>& areas() {
   // Accounts first and subscriptions next: the bot areas seed per subscription.
-  static const std::vector<Area> lista = {area_auth(),        area_stepup(),   area_assinaturas(),
-                                          area_verificacao(), area_kd(),       area_kora_store(),
-                                          area_ia(),          area_catalogo(), area_site()};
+  static const std::vector<Area> lista = {area_auth(),        area_stepup(),   area_assinaturas(), area_discord(),
+                                          area_verificacao(), area_kd(),       area_kora_store(),  area_ia(),
+                                          area_catalogo(),    area_cobranca(), area_site()};
   return lista;
 }
 
@@ -35,7 +35,7 @@ std::vector<std::string> assinaturas_ativas_com(Emulador& em, const std::string&
   return ids;
 }
 
-void registrar_areas(httplib::Server& srv, Emulador& em) {
+void registrar_areas(Servidor& srv, Emulador& em) {
   for (const auto& a : areas()) {
     if (a.rotas) a.rotas(srv, em);
     servir_documentos(srv, em, a.documentos);

@@ -18,7 +18,7 @@ std::optional<Semente> semente_de(const std::string& texto);
 
 struct Area {
   const char* nome;
-  void (*rotas)(httplib::Server& srv, Emulador& em);  // null: stored records only
+  void (*rotas)(Servidor& srv, Emulador& em);  // null: stored records only
   std::vector<RotaDocumento> documentos;
   // Seeds this area's records; runs in list order, so later areas may read earlier ones.
   void (*semear)(Emulador& em, Semente semente);  // null: nothing to seed
@@ -37,11 +37,13 @@ std::vector<std::string> assinaturas_ativas_com(Emulador& em, const std::string&
 Area area_auth();
 Area area_stepup();
 Area area_assinaturas();
+Area area_discord();
 Area area_verificacao();
 Area area_kd();
 Area area_kora_store();
 Area area_ia();
 Area area_catalogo();
+Area area_cobranca();
 Area area_site();
 
 }  // namespace emu

@@ -1,6 +1,9 @@
 #include "banco.hpp"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <stdexcept>
 
@@ -38,6 +41,17 @@ void ligar(sqlite3* db, sqlite3_stmt* st, const std::vector<json>& parametros) {
 
 Banco::Banco(const std::string& arquivo) {
   const std::string alvo = arquivo.empty() ? ":memory:" : arquivo;
+  if (!arquivo.empty()) {
+    // The store holds sessions and codes: owner-only, whatever the umask. SQLite gives
+    // its journal files the same mode as the database.
+    const int fd = ::open(arquivo.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) throw std::runtime_error("não deu pra abrir o banco: " + arquivo);
+    const bool protegido = ::fchmod(fd, 0600) == 0;
+    ::close(fd);
+    if (!protegido) throw std::runtime_error("não deu pra proteger o banco: " + arquivo);
+    // Journal files left by an older run keep their mode otherwise.
+    for (const char* sufixo : {"-wal", "-shm"}) ::chmod((arquivo + sufixo).c_str(), 0600);
+  }
   if (sqlite3_open_v2(alvo.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                       nullptr) != SQLITE_OK) {
     const std::string erro = db_ ? sqlite3_errmsg(db_) : "sem memória";

@@ -47,4 +47,26 @@ std::string codigo_seis_digitos() {
   return texto;
 }
 
+std::string base64(std::string_view dados) {
+  const auto variante = sodium_base64_VARIANT_ORIGINAL;
+  std::string saida(sodium_base64_encoded_len(dados.size(), variante), '\0');
+  sodium_bin2base64(saida.data(), saida.size(), reinterpret_cast<const unsigned char*>(dados.data()), dados.size(),
+                    variante);
+  saida.pop_back();  // the terminating NUL
+  return saida;
+}
+
+std::optional<std::string> de_base64(std::string_view texto) {
+  if (texto.size() % 4 != 0) return std::nullopt;
+  std::string saida(texto.size() / 4 * 3, '\0');
+  std::size_t tamanho = 0;
+  const char* fim = nullptr;
+  if (sodium_base642bin(reinterpret_cast<unsigned char*>(saida.data()), saida.size(), texto.data(), texto.size(),
+                        nullptr, &tamanho, &fim, sodium_base64_VARIANT_ORIGINAL) != 0 ||
+      fim != texto.data() + texto.size())
+    return std::nullopt;
+  saida.resize(tamanho);
+  return saida;
+}
+
 }  // namespace emu

@@ -96,7 +96,7 @@ std::string padrao_de_rota(Escopo escopo, const std::string& caminho) {
   return caminho;
 }
 
-void servir_documentos(httplib::Server& srv, Emulador& em, const std::vector<RotaDocumento>& rotas) {
+void servir_documentos(Servidor& srv, Emulador& em, const std::vector<RotaDocumento>& rotas) {
   for (const auto& r : rotas) {
     const auto padrao = padrao_de_rota(r.escopo, r.caminho);
     // Account records are kept under "conta:<id>"; the login gate already checked the token.
@@ -113,6 +113,13 @@ void servir_documentos(httplib::Server& srv, Emulador& em, const std::vector<Rot
           return responder(res, d);
         case Forma::lista:
           return responder(res, d.value("itens", json::array()));
+        case Forma::lista_com_aviso: {
+          json envelope = {{"data", d.value("itens", json::array())}};
+          if (d.contains("aviso") && d["aviso"].is_string() && !d["aviso"].get<std::string>().empty())
+            envelope["aviso"] = d["aviso"];
+          res.status = 200;
+          return res.set_content(envelope.dump(), "application/json; charset=utf-8");
+        }
       }
     });
     if (r.escrita == Escrita::nenhuma) continue;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "banco.hpp"
+#include "servidor.hpp"
 
 namespace emu {
 
@@ -62,6 +63,8 @@ enum class Forma {
   registro,    // the record with its version member
   sem_versao,  // the record alone (read-only status documents)
   lista,       // the record's `itens` array
+  // The `itens` array, with the record's `aviso` beside `data` when it is a non-empty text.
+  lista_com_aviso,
 };
 
 // A stored-record route as data. GET answers the record; the write (when given)
@@ -94,6 +97,6 @@ struct RotaDocumento {
 std::string padrao_de_rota(Escopo escopo, const std::string& caminho);
 
 // Registers the read (and the write) of each route.
-void servir_documentos(httplib::Server& srv, Emulador& em, const std::vector<RotaDocumento>& rotas);
+void servir_documentos(Servidor& srv, Emulador& em, const std::vector<RotaDocumento>& rotas);
 
 }  // namespace emu

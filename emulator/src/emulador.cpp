@@ -11,9 +11,10 @@ namespace emu {
 
 namespace {
 
-constexpr std::size_t kCorpoMaximo = 1024 * 1024;
 constexpr std::size_t kPacoteMaximo = 512u * 1024 * 1024;
 constexpr std::size_t kMaxRegistros = 2000;
+constexpr std::size_t kTrabalhadoresApi = 64;
+constexpr std::size_t kTrabalhadoresControle = 16;
 
 const char* const kEsquema = R"SQL(
 CREATE TABLE IF NOT EXISTS contas (id TEXT PRIMARY KEY, username TEXT, email TEXT, avatar_url TEXT,
@@ -40,7 +41,8 @@ CREATE TABLE IF NOT EXISTS idempotencia (conta TEXT NOT NULL, chave TEXT NOT NUL
   status INTEGER NOT NULL, corpo TEXT NOT NULL, PRIMARY KEY (conta, chave));
 CREATE TABLE IF NOT EXISTS avisos_ia (id TEXT PRIMARY KEY, conta TEXT NOT NULL, lido INTEGER NOT NULL DEFAULT 0,
   criado_em TEXT NOT NULL, corpo TEXT NOT NULL);
-CREATE TABLE IF NOT EXISTS checkouts (order_id TEXT PRIMARY KEY, conta TEXT NOT NULL, corpo TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS faturas (order_id TEXT PRIMARY KEY, conta TEXT NOT NULL, criado_ms INTEGER NOT NULL,
+  compra TEXT NOT NULL, automatico INTEGER NOT NULL DEFAULT 0, corpo TEXT NOT NULL);
 )SQL";
 
 // Members whose values are secrets: the request log shows that they were sent, never what.
@@ -52,16 +54,27 @@ bool campo_secreto(const std::string& nome) {
   return false;
 }
 
-void ocultar(json& v) {
-  if (v.is_object()) {
-    for (auto& [k, filho] : v.items()) {
-      if (campo_secreto(k) && !filho.is_null())
-        filho = "<oculto>";
-      else
-        ocultar(filho);
+constexpr std::size_t kTextoRegistrado = 4096;
+
+// Replaces secret members by a marker and cuts long texts (an image upload is megabytes
+// of Base64), walking with an explicit stack so no body can exhaust the thread's.
+void ocultar(json& raiz) {
+  std::vector<json*> pendentes{&raiz};
+  while (!pendentes.empty()) {
+    json& v = *pendentes.back();
+    pendentes.pop_back();
+    if (v.is_object()) {
+      for (auto& [k, filho] : v.items()) {
+        if (campo_secreto(k) && !filho.is_null())
+          filho = "<oculto>";
+        else
+          pendentes.push_back(&filho);
+      }
+    } else if (v.is_array()) {
+      for (auto& filho : v) pendentes.push_back(&filho);
+    } else if (v.is_string() && v.get_ref<const std::string&>().size() > kTextoRegistrado) {
+      v = v.get_ref<const std::string&>().substr(0, kTextoRegistrado) + "…";
     }
-  } else if (v.is_array()) {
-    for (auto& filho : v) ocultar(filho);
   }
 }
 
@@ -88,10 +101,13 @@ Emulador::Emulador(Opcoes opcoes)
       documentos(banco),
       fila(banco, opcoes.atraso_bot_ms),
       stepup(banco),
-      opcoes_(std::move(opcoes)) {
+      opcoes_(std::move(opcoes)),
+      api_(kCorpoMaximo, kTrabalhadoresApi, opcoes_.prazo_cabecalho_ms),
+      ctl_(kPacoteMaximo, kTrabalhadoresControle, opcoes_.prazo_cabecalho_ms) {
   iniciar_cripto();
   criar_tabelas();
   controle.login_automatico = opcoes_.login_automatico;
+  controle.pagar_apos_s = opcoes_.pagar_apos_s;
   const auto ja_tem = banco.um("SELECT COUNT(*) AS n FROM contas");
   if (ja_tem["n"].get<std::int64_t>() == 0) semear(*this, opcoes_.semente);
   instalar_bot(*this);
@@ -120,6 +136,7 @@ void Emulador::reiniciar(Semente semente) {
   std::lock_guard t(controle.trava);
   static_cast<ValoresControle&>(controle) = ValoresControle{};
   controle.login_automatico = opcoes_.login_automatico;
+  controle.pagar_apos_s = opcoes_.pagar_apos_s;
 }
 
 void Emulador::redefinir() { reiniciar(opcoes_.semente); }
@@ -191,9 +208,14 @@ void Emulador::registrar(const httplib::Request& req, const httplib::Response& r
     }
     json corpo = nullptr;
     if (!req.body.empty()) {
-      corpo = json::parse(req.body, nullptr, false);
-      if (corpo.is_discarded())
-        corpo = req.body.size() > 4096 ? req.body.substr(0, 4096) : req.body;
+      bool lido = false;
+      if (!aninhamento_excede(req.body)) {
+        corpo = json::parse(req.body, nullptr, false);
+        lido = !corpo.is_discarded();
+      }
+      // Not JSON (or nested past what the routes accept): the start of the raw text.
+      if (!lido)
+        corpo = req.body.size() > kTextoRegistrado ? req.body.substr(0, kTextoRegistrado) : req.body;
       else
         ocultar(corpo);
     }
@@ -277,8 +299,8 @@ httplib::Server::HandlerResponse Emulador::antes_da_rota(const httplib::Request&
 }
 
 void Emulador::configurar_api() {
-  api_.new_task_queue = [] { return new httplib::ThreadPool(24); };
-  api_.set_payload_max_length(kCorpoMaximo);
+  // The routes cap their bodies themselves (1 MiB, more on the image upload).
+  api_.set_payload_max_length(kCorpoImagem);
   api_.set_keep_alive_timeout(5);
   api_.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
     try {
@@ -318,10 +340,10 @@ void Emulador::configurar_api() {
     return httplib::Server::HandlerResponse::Handled;
   }));
   registrar_areas(api_, *this);
+  api_.fechar_rotas();
 }
 
 void Emulador::configurar_controle() {
-  ctl_.new_task_queue = [] { return new httplib::ThreadPool(4); };
   ctl_.set_payload_max_length(kPacoteMaximo);
   ctl_.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr ep) {
     std::string texto = "erro interno";
@@ -338,16 +360,13 @@ void Emulador::configurar_controle() {
     return httplib::Server::HandlerResponse::Handled;
   }));
   rotas_controle(ctl_, *this);
+  ctl_.fechar_rotas();
 }
 
 void Emulador::iniciar() {
-  auto ligar = [](httplib::Server& s, int porta) {
-    if (porta == 0) return s.bind_to_any_port("127.0.0.1");
-    return s.bind_to_port("127.0.0.1", porta) ? porta : -1;
-  };
-  porta_ = ligar(api_, opcoes_.porta);
+  porta_ = api_.ligar(opcoes_.porta);
   if (porta_ <= 0) throw std::runtime_error("não deu pra abrir a porta " + std::to_string(opcoes_.porta));
-  porta_controle_ = ligar(ctl_, opcoes_.porta_controle);
+  porta_controle_ = ctl_.ligar(opcoes_.porta_controle);
   if (porta_controle_ <= 0)
     throw std::runtime_error("não deu pra abrir a porta de controle " + std::to_string(opcoes_.porta_controle));
   fila.iniciar();

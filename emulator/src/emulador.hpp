@@ -30,6 +30,10 @@ struct Opcoes {
   Semente semente = Semente::demo;
   bool login_automatico = false;
   int atraso_bot_ms = 800;
+  // Time a connection has to send a request's line and headers.
+  int prazo_cabecalho_ms = 10000;
+  // Purchases pending this long are paid by themselves (0: never, as tests want).
+  int pagar_apos_s = 0;
 };
 
 // A reply forced through the control port.
@@ -67,6 +71,7 @@ struct ValoresControle {
   std::map<std::string, Pacote> pacotes;
   bool pacotes_sem_tamanho = false;
   bool login_automatico = false;
+  int pagar_apos_s = 0;
   std::string conta_login = "conta-1";
   bool stepup_dispensar = false;
   // How AI streams end: "resposta", "erro" (tipo erro) or "cortada" (no final event).
@@ -125,8 +130,8 @@ class Emulador {
   httplib::Server::HandlerResponse antes_da_rota(const httplib::Request& req, httplib::Response& res);
 
   Opcoes opcoes_;
-  httplib::Server api_;
-  httplib::Server ctl_;
+  Servidor api_;
+  Servidor ctl_;
   std::thread t_api_;
   std::thread t_ctl_;
   int porta_ = 0;
@@ -135,8 +140,8 @@ class Emulador {
 };
 
 // Registers every area's routes (see areas.hpp) and the control port's.
-void registrar_areas(httplib::Server& srv, Emulador& em);
-void rotas_controle(httplib::Server& srv, Emulador& em);
+void registrar_areas(Servidor& srv, Emulador& em);
+void rotas_controle(Servidor& srv, Emulador& em);
 void semear(Emulador& em, Semente semente);
 void instalar_bot(Emulador& em);
 

@@ -13,7 +13,8 @@ namespace {
 
 const char* const kUso =
     "uso: kora-emulator [--porta N] [--porta-controle M] [--dados ARQUIVO.db | --memoria]\n"
-    "                   [--semente demo|vazia] [--login-automatico] [--atraso-bot MS]\n";
+    "                   [--semente demo|vazia] [--login-automatico] [--atraso-bot MS]\n"
+    "                   [--pagar-sozinho S]\n";
 
 bool numero(const char* texto, int minimo, int maximo, int& saida) {
   char* fim = nullptr;
@@ -68,6 +69,8 @@ int main(int argc, char** argv) {
       o.login_automatico = true;
     } else if (a == "--atraso-bot") {
       if (!numero(valor(), 0, 600000, o.atraso_bot_ms)) return std::cerr << "atraso inválido\n", 2;
+    } else if (a == "--pagar-sozinho") {
+      if (!numero(valor(), 0, 86400, o.pagar_apos_s)) return std::cerr << "segundos inválidos\n", 2;
     } else if (a == "--ajuda" || a == "--help" || a == "-h") {
       std::cout << kUso;
       return 0;

@@ -19,8 +19,33 @@ void falhar(httplib::Response& res, int status, const std::string& code, const s
   res.set_content(json{{"error", erro}}.dump(), "application/json; charset=utf-8");
 }
 
+bool aninhamento_excede(std::string_view texto, int limite) {
+  int nivel = 0;
+  bool em_texto = false;
+  for (std::size_t i = 0; i < texto.size(); ++i) {
+    const char c = texto[i];
+    if (em_texto) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        em_texto = false;
+    } else if (c == '"') {
+      em_texto = true;
+    } else if (c == '[' || c == '{') {
+      if (++nivel > limite) return true;
+    } else if (c == ']' || c == '}') {
+      --nivel;
+    }
+  }
+  return false;
+}
+
 std::optional<json> ler_corpo(const httplib::Request& req, httplib::Response& res) {
   if (req.body.find_first_not_of(" \t\r\n") == std::string::npos) return json::object();
+  if (aninhamento_excede(req.body)) {
+    falhar(res, 400, "JSON_INVALIDO", "O pedido chegou num formato que a Kora não entendeu.");
+    return std::nullopt;
+  }
   auto corpo = json::parse(req.body, nullptr, false);
   if (corpo.is_discarded()) {
     falhar(res, 400, "JSON_INVALIDO", "O pedido chegou num formato que a Kora não entendeu.");

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace emu {
 
@@ -16,6 +17,12 @@ void responder(httplib::Response& res, const json& data, int status = 200);
 // Failure envelope {error:{code,message,details}}.
 void falhar(httplib::Response& res, int status, const std::string& code, const std::string& message,
             const json& details = json::object());
+// Bodies nested deeper than this are refused before parsing: every later walk of a
+// request (masking, dumping, freeing) then stays shallow.
+constexpr int kAninhamentoMaximo = 256;
+// Whether arrays and objects in `texto` nest deeper than `limite` (strings skipped; a
+// linear scan that never parses).
+bool aninhamento_excede(std::string_view texto, int limite = kAninhamentoMaximo);
 // The request body as JSON; an empty body is an empty object. Malformed JSON answers 400 and gives nullopt.
 std::optional<json> ler_corpo(const httplib::Request& req, httplib::Response& res);
 // Same, but the body must be an object.

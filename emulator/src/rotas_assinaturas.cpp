@@ -112,9 +112,10 @@ json metricas_vendas(Emulador& em, const std::string& a, int dias) {
 
 namespace {
 
-void rotas_assinaturas(httplib::Server& srv, Emulador& em) {
+void rotas_assinaturas(Servidor& srv, Emulador& em) {
   srv.Get("/dashboard/assinaturas", [&em](const httplib::Request& req, httplib::Response& res) {
     const auto conta = em.conta_exigida(req);
+    pagar_sozinho(em);
     for (const auto& l : em.banco.consultar("SELECT escopo FROM documentos WHERE chave = 'servidor'", {}))
       assentar_energia(em, l["escopo"].get<std::string>());
     auto linhas = em.banco.consultar(
@@ -266,22 +267,6 @@ void rotas_assinaturas(httplib::Server& srv, Emulador& em) {
     responder(res, {{"ok", true}});
   });
 
-  srv.Post(rota("/renovar"), [&em](const httplib::Request& req, httplib::Response& res) {
-    auto corpo = ler_objeto(req, res);
-    if (!corpo) return;
-    const std::string a = req.matches[1];
-    const int meses = corpo->value("meses", 0);
-    if (meses != 1 && meses != 3 && meses != 6 && meses != 12)
-      return falhar(res, 400, "PERIODO_INVALIDO", "Escolha 1, 3, 6 ou 12 meses.");
-    compra_idempotente(em, req, res, [&](const std::string& conta) {
-      auto linha = em.banco.um("SELECT corpo FROM assinaturas WHERE id = ?", {a});
-      const double mensal = json::parse(linha["corpo"].get<std::string>())["assinatura"].value("valor_mensal", 0.0);
-      const double valor = meses == 12 ? mensal * 10 : mensal * meses;
-      responder(res, criar_pedido_pix(em, conta, valor, "Renovação de " + std::to_string(meses) + " mês(es)",
-                                      {{"subscription_id", a}, {"meses", meses}}));
-    });
-  });
-
   srv.Post(rota("/relatos"), [](const httplib::Request& req, httplib::Response& res) {
     auto corpo = ler_objeto(req, res);
     if (!corpo) return;
@@ -302,20 +287,10 @@ void rotas_assinaturas(httplib::Server& srv, Emulador& em) {
 std::vector<RotaDocumento> documentos_assinaturas() {
   const json vazio = json::array();
   const auto sub = Escopo::assinatura;
-  const json canais = json::array({{{"id", "960000000000000001"}, {"nome", "geral"}, {"tipo", "texto"}},
-                                   {{"id", "960000000000000002"}, {"nome", "vendas"}, {"tipo", "texto"}},
-                                   {{"id", "960000000000000003"}, {"nome", "logs"}, {"tipo", "texto"}},
-                                   {{"id", "960000000000000004"}, {"nome", "Pedidos"}, {"tipo", "categoria"}}});
-  const json cargos = json::array(
-      {{{"id", "950000000000000001"}, {"nome", "Verificado"}, {"posicao", 3}, {"managed", false}, {"cor", "#2ecc71"}},
-       {{"id", "950000000000000002"}, {"nome", "Cliente"}, {"posicao", 2}, {"managed", false}, {"cor", "#1298db"}},
-       {{"id", "950000000000000003"}, {"nome", "Equipe"}, {"posicao", 4}, {"managed", false}}});
   return {
       {sub, "/runtime-settings", "runtime-settings", json::object(), Escrita::nenhuma, Forma::registro,
        "config_version"},
       {sub, "/suporte", "suporte", {{"acessos", vazio}}, Escrita::nenhuma, Forma::sem_versao},
-      {sub, "/canais", "canais", {{"canais", canais}}},
-      {sub, "/cargos", "cargos", {{"cargos", cargos}}},
       {sub,
        "/bancos-bloqueados",
        "bancos-bloqueados",
@@ -362,13 +337,14 @@ std::vector<RotaDocumento> documentos_assinaturas() {
        "convite",
        {{"invite_url", "https://discord.com/oauth2/authorize?client_id=1180000000000000101&scope=bot"}}},
       {sub, "/paineis", "paineis", {{"itens", vazio}}, Escrita::nenhuma, Forma::lista},
-      {sub, "/emojis", "emojis", {{"itens", vazio}}, Escrita::nenhuma, Forma::lista},
       {sub, "/automacoes", "automacoes", {{"itens", vazio}}, Escrita::nenhuma, Forma::lista},
   };
 }
 
-json assinatura(const std::string& id, const std::string& status, const std::string& nome,
-                const std::vector<std::string>& sistemas, double valor, json guild, bool ia = true) {
+}  // namespace
+
+json registro_assinatura(const std::string& id, const std::string& status, const std::string& nome,
+                         const std::vector<std::string>& sistemas, double valor, json guild, bool ia) {
   return {{"assinatura",
            {{"id", id},
             {"status", status},
@@ -387,6 +363,13 @@ json assinatura(const std::string& id, const std::string& status, const std::str
           {"guild", guild},
           {"ia_mensagens", {{"estado", "ok"}, {"restantes", 84}, {"limite", 100}, {"quando_acabar", "parar"}}},
           {"suporte", false}};
+}
+
+namespace {
+
+json assinatura(const std::string& id, const std::string& status, const std::string& nome,
+                const std::vector<std::string>& sistemas, double valor, json guild) {
+  return registro_assinatura(id, status, nome, sistemas, valor, std::move(guild));
 }
 
 json guild(const std::string& id, const std::string& nome, int membros, const std::string& status = "online") {
@@ -425,7 +408,10 @@ void semear_assinaturas(Emulador& em, Semente semente) {
   por_assinatura(em, "conta-1", 5,
                  assinatura("sub-combo", "ativa", "Mega Loja", {"sis-robux", "sis-vendas", "sis-tickets"}, 89.9,
                             guild("900000000000000105", "Mega Loja", 10250)));
-  por_assinatura(em, "conta-1", 6, assinatura("sub-pendente", "pendente", "Bot Novo", {"sis-vendas"}, 39.9, nullptr));
+  // Rented a few minutes ago and not paid yet: listed, with its PIX still payable.
+  auto pendente = assinatura("sub-pendente", "pendente", "Bot Novo", {"sis-vendas"}, 39.9, nullptr);
+  pendente["assinatura"]["created_at"] = agora_iso(-600);
+  por_assinatura(em, "conta-1", 6, pendente);
   por_assinatura(em, "conta-1", 7,
                  assinatura("sub-vencida", "cancelada", "Loja Antiga", {"sis-tickets"}, 19.9,
                             guild("900000000000000107", "Loja Antiga", 140, "offline")));
@@ -433,6 +419,16 @@ void semear_assinaturas(Emulador& em, Semente semente) {
                  assinatura("sub-equipe", "ativa", "Loja da Parceira", {"sis-vendas"}, 39.9,
                             guild("900000000000000108", "Parceira Store", 640)));
   em.banco.executar("INSERT INTO membros (assinatura, conta) VALUES ('sub-equipe', 'conta-1')");
+  // Billing states: two days past the due date, and a yearly plan renewing within five days.
+  auto inadimplente = assinatura("sub-inadimplente", "inadimplente", "Loja Atrasada", {"sis-vendas"}, 39.9,
+                                 guild("900000000000000109", "Loja Atrasada", 300, "offline"));
+  inadimplente["assinatura"]["proximo_faturamento"] = agora_iso(-2 * 86400);
+  por_assinatura(em, "conta-1", 9, inadimplente);
+  auto anual = assinatura("sub-anual", "ativa", "Verificação Anual", {"sis-oauth2"}, 19.9,
+                          guild("900000000000000110", "Comunidade Anual", 1200));
+  anual["assinatura"]["periodicidade"] = "anual";
+  anual["assinatura"]["proximo_faturamento"] = agora_iso(4 * 86400);
+  por_assinatura(em, "conta-1", 10, anual);
 
   auto& d = em.documentos;
   const auto ativas = em.banco.consultar(

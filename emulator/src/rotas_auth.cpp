@@ -91,7 +91,7 @@ std::string emitir_codigo(Emulador& em, const std::string& desafio, const std::s
   return codigo;
 }
 
-void rotas_auth(httplib::Server& srv, Emulador& em) {
+void rotas_auth(Servidor& srv, Emulador& em) {
   // Sign-in page opened in the browser.
   srv.Get(R"(/auth/([^/]+)/login)", [&em](const httplib::Request& req, httplib::Response& res) {
     const auto provedor = req.matches[1].str();

@@ -1,14 +1,15 @@
-// Public catalogue, sign-up, invoices and checkout.
+// Public catalogue and the bot configurator whose id a checkout pays for.
+#include <algorithm>
+
 #include "areas.hpp"
+#include "cripto.hpp"
 #include "emulador.hpp"
 #include "pix.hpp"
 #include "resposta.hpp"
 
 namespace emu {
 
-namespace {
-
-const json& features() {
+const json& catalogo_features() {
   static const json f = {
       {"sistemas_principais", json::array({{{"slug", "sis-robux"},
                                             {"nome", "Kora Delivery"},
@@ -56,6 +57,16 @@ const json& features() {
   return f;
 }
 
+namespace {
+
+const json& features() { return catalogo_features(); }
+
+bool no_catalogo(const char* grupo, const json& slug) {
+  for (const auto& f : features()[grupo])
+    if (f["slug"] == slug) return true;
+  return false;
+}
+
 double preco_de(const json& sistemas, const json& adicionais) {
   double total = 0;
   for (const auto& s : sistemas)
@@ -67,7 +78,7 @@ double preco_de(const json& sistemas, const json& adicionais) {
   return total;
 }
 
-void rotas_catalogo(httplib::Server& srv, Emulador& em) {
+void rotas_catalogo(Servidor& srv, Emulador& em) {
   srv.Get("/catalogo/features", [](const httplib::Request&, httplib::Response& res) { responder(res, features()); });
   srv.Get("/catalogo/planos", [](const httplib::Request&, httplib::Response& res) {
     responder(res, json::array({{{"slug", "robux"},
@@ -99,63 +110,33 @@ void rotas_catalogo(httplib::Server& srv, Emulador& em) {
     const auto sistemas = corpo->value("sistemas", json::array());
     if (!sistemas.is_array() || sistemas.empty())
       return falhar(res, 400, "SISTEMA_OBRIGATORIO", "Escolha pelo menos um tipo de bot.");
-    const auto id = "cfg-" + std::to_string(agora_ms());
-    (*corpo)["total_mensal"] = preco_de(sistemas, corpo->value("adicionais", json::array()));
-    em.documentos.por("conta:" + em.conta_exigida(req), id, *corpo);
-    responder(res, {{"id", id}, {"total_mensal", (*corpo)["total_mensal"]}});
+    for (const auto& s : sistemas)
+      if (!no_catalogo("sistemas_principais", s))
+        return falhar(res, 400, "SISTEMA_INVALIDO", "Esse tipo de bot não existe no catálogo.");
+    const auto adicionais = corpo->value("adicionais", json::array());
+    if (!adicionais.is_array()) return falhar(res, 400, "ADICIONAL_INVALIDO", "Esse adicional não existe no catálogo.");
+    for (const auto& s : adicionais)
+      if (!no_catalogo("adicionais", s))
+        return falhar(res, 400, "ADICIONAL_INVALIDO", "Esse adicional não existe no catálogo.");
+    const auto periodo = texto_ou(*corpo, "periodicidade", "mensal");
+    if (periodo != "mensal" && periodo != "anual")
+      return falhar(res, 400, "PERIODO_INVALIDO", "Escolha o plano mensal ou o anual.");
+    const auto nome = texto_ou(*corpo, "nome_bot");
+    const auto caracteres = std::count_if(nome.begin(), nome.end(), [](char c) { return (c & 0xC0) != 0x80; });
+    if (caracteres > 100) return falhar(res, 400, "NOME_LONGO", "O nome do bot passou de 100 caracteres.");
+    const auto id = "cfg-" + aleatorio_url(9);
+    json cfg = {{"nome_bot", nome.empty() ? json("Meu bot") : json(nome)},
+                {"sistemas", sistemas},
+                {"adicionais", adicionais},
+                {"periodicidade", periodo},
+                {"total_mensal", preco_de(sistemas, adicionais)}};
+    em.documentos.por("conta:" + em.conta_exigida(req), id, cfg);
+    responder(res, {{"id", id}});
   });
-  srv.Post("/checkout", [&em](const httplib::Request& req, httplib::Response& res) {
-    auto corpo = ler_objeto(req, res);
-    if (!corpo) return;
-    const auto cfg = texto_ou(*corpo, "bot_config_id");
-    compra_idempotente(em, req, res, [&](const std::string& conta) {
-      auto c = em.documentos.ler("conta:" + conta, cfg, nullptr);
-      if (!c.contains("sistemas")) return falhar(res, 404, "CONFIG_NAO_ENCONTRADA", "Não achei essa configuração.");
-      const bool anual = c.value("periodicidade", std::string("mensal")) == "anual";
-      const double mensal = c.value("total_mensal", 0.0);
-      auto pedido = criar_pedido_pix(em, conta, anual ? mensal * 10 : mensal, "Novo bot");
-      responder(res, {{"order", pedido}, {"subscription_id", nullptr}});
-    });
-  });
-  srv.Get(R"(/checkout/([^/]+))", [&em](const httplib::Request& req, httplib::Response& res) {
-    auto l = em.banco.um("SELECT corpo FROM checkouts WHERE order_id = ? AND conta = ?",
-                         {req.matches[1].str(), em.conta_exigida(req)});
-    if (l.is_null()) return falhar(res, 404, "PEDIDO_NAO_ENCONTRADO", "Não achei esse pedido.");
-    responder(res, json::parse(l["corpo"].get<std::string>()));
-  });
-}
-
-// Two invoices of the sign-in account: one waiting for its PIX, one paid.
-void semear_catalogo(Emulador& em, Semente semente) {
-  if (semente != Semente::demo) return;
-  em.documentos.por("conta:conta-1", "faturas",
-                    {{"itens", json::array({{{"id", "fat-1"},
-                                             {"subscription_id", "sub-pendente"},
-                                             {"nome_bot", "Bot Novo"},
-                                             {"descricao", "Bot de Carrinho · mensal"},
-                                             {"valor", 39.9},
-                                             {"status", "pendente"},
-                                             {"created_at", agora_iso(-3600)},
-                                             {"paid_at", nullptr},
-                                             {"pix_qr_code", "00020126580014br.gov.bcb.pix0136demo-fatura-1"}},
-                                            {{"id", "fat-0"},
-                                             {"subscription_id", "sub-robux"},
-                                             {"nome_bot", "Kora Robux Store"},
-                                             {"descricao", "Bot de Robux · mensal"},
-                                             {"valor", 49.9},
-                                             {"status", "pago"},
-                                             {"created_at", agora_iso(-86400 * 18)},
-                                             {"paid_at", agora_iso(-86400 * 18 + 600)},
-                                             {"pix_qr_code", nullptr}}})}});
 }
 
 }  // namespace
 
-Area area_catalogo() {
-  return {"catalogo",
-          rotas_catalogo,
-          {{Escopo::conta, "/faturas", "faturas", {{"itens", json::array()}}, Escrita::nenhuma, Forma::lista}},
-          semear_catalogo};
-}
+Area area_catalogo() { return {"catalogo", rotas_catalogo, {}, nullptr}; }
 
 }  // namespace emu

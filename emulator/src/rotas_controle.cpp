@@ -1,5 +1,6 @@
 // Control interface for tests and development (separate loopback port).
 #include "emulador.hpp"
+#include "pix.hpp"
 #include "resposta.hpp"
 
 namespace emu {
@@ -18,7 +19,7 @@ void erro(httplib::Response& res, int status, const std::string& texto) {
 
 }  // namespace
 
-void rotas_controle(httplib::Server& srv, Emulador& em) {
+void rotas_controle(Servidor& srv, Emulador& em) {
   srv.Get("/controle/estado", [&em](const httplib::Request&, httplib::Response& res) {
     ok(res, {{"porta", em.porta()}, {"porta_controle", em.porta_controle()}});
   });
@@ -263,14 +264,22 @@ void rotas_controle(httplib::Server& srv, Emulador& em) {
     ok(res, {{"aviso", a}});
   });
 
+  // Pays purchases pending for longer than `apos_s` seconds by themselves (0: off).
+  srv.Post("/controle/pagar-sozinho", [&em](const httplib::Request& req, httplib::Response& res) {
+    auto corpo = ler_objeto(req, res);
+    if (!corpo) return;
+    const auto apos = corpo->value("apos_s", json(nullptr));
+    if (!apos.is_number_integer() || apos.get<int>() < 0) return erro(res, 400, "apos_s: segundos, 0 desliga");
+    std::lock_guard t(em.controle.trava);
+    em.controle.pagar_apos_s = apos.get<int>();
+    ok(res);
+  });
+
   srv.Post("/controle/pagar", [&em](const httplib::Request& req, httplib::Response& res) {
     auto corpo = ler_objeto(req, res);
     if (!corpo) return;
-    const auto status = texto_ou(*corpo, "status", "pago");
-    const int n = em.banco.executar(
-        "UPDATE checkouts SET corpo = json_set(corpo, '$.status', ?, '$.paid_at', ?) WHERE order_id = ?",
-        {status, agora_iso(), texto_ou(*corpo, "order_id")});
-    if (n == 0) return erro(res, 404, "pedido desconhecido");
+    if (!pagar_pedido(em, texto_ou(*corpo, "order_id"), texto_ou(*corpo, "status", "pago")))
+      return erro(res, 404, "pedido desconhecido");
     ok(res);
   });
 

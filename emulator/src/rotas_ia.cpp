@@ -23,7 +23,7 @@ std::string ultima_pergunta(const json& mensagens) {
   return "";
 }
 
-void rotas_ia(httplib::Server& srv, Emulador& em) {
+void rotas_ia(Servidor& srv, Emulador& em) {
   srv.Get("/dashboard/ia/avisos", [&em](const httplib::Request& req, httplib::Response& res) {
     const bool so_nao_lidos = req.get_param_value("so_nao_lidos") == "true";
     const int limite = inteiro_param(req, "limit", 20, 1, 100);

@@ -14,7 +14,7 @@ namespace {
 
 std::string rota(const std::string& resto) { return padrao_de_rota(Escopo::bot_store, resto); }
 
-void rotas_kora_store(httplib::Server& srv, Emulador& em) {
+void rotas_kora_store(Servidor& srv, Emulador& em) {
   srv.Get(rota("/mais-vendidos"), [&em](const httplib::Request& req, httplib::Response& res) {
     const int dias = inteiro_param(req, "dias", 30, 1, 3650);
     const auto desde = agora_iso(-86400LL * dias);

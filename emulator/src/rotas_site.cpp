@@ -16,7 +16,7 @@ void pagina(httplib::Response& res, const std::string& titulo, const std::string
                   "text/html; charset=utf-8");
 }
 
-void rotas_site(httplib::Server& srv, Emulador& em) {
+void rotas_site(Servidor& srv, Emulador& em) {
   srv.Get("/app-pc/latest.json", [&em](const httplib::Request&, httplib::Response& res) {
     std::lock_guard t(em.controle.trava);
     if (!em.controle.manifesto) return falhar(res, 404, "NAO_ENCONTRADO", "Nenhuma versão publicada.");

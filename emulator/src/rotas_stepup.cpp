@@ -11,7 +11,7 @@ bool hex_minusculo_64(const std::string& s) {
   return s.size() == 64 && s.find_first_not_of("0123456789abcdef") == std::string::npos;
 }
 
-void rotas_stepup(httplib::Server& srv, Emulador& em) {
+void rotas_stepup(Servidor& srv, Emulador& em) {
   srv.Post("/auth/step-up/solicitar", [&em](const httplib::Request& req, httplib::Response& res) {
     auto corpo = ler_objeto(req, res);
     if (!corpo) return;

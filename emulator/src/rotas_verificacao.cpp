@@ -7,7 +7,7 @@ namespace emu {
 
 namespace {
 
-void rotas_verificacao(httplib::Server& srv, Emulador& em) {
+void rotas_verificacao(Servidor& srv, Emulador& em) {
   // The settings carry no version: the last save wins. The client secret is never
   // stored, only whether one was given.
   srv.Put(padrao_de_rota(Escopo::assinatura, "/oauth"), [&em](const httplib::Request& req, httplib::Response& res) {

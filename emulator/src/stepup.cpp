@@ -75,7 +75,8 @@ GuardaStepUp::Desafio GuardaStepUp::solicitar(const std::string& conta, const st
   banco_.executar(
       "INSERT INTO stepup_desafios (id, conta, assinatura, purpose, context_hash, codigo, expira, tentativas, usado) "
       "VALUES (?, ?, ?, ?, ?, ?, ?, 0, 0)",
-      {d.challenge_id, conta, assinatura, purpose, context_hash, d.codigo, agora_ms() + kValidadeCodigoMs});
+      // Only the code's digest is stored; the plain code goes out by e-mail (and to the control port).
+      {d.challenge_id, conta, assinatura, purpose, context_hash, sha256_hex(d.codigo), agora_ms() + kValidadeCodigoMs});
   std::lock_guard t(trava_);
   ultimo_ = {
       {"codigo", d.codigo}, {"challengeId", d.challenge_id}, {"conta", conta}, {"subscriptionId", assinatura},
@@ -90,7 +91,7 @@ GuardaStepUp::Confirmacao GuardaStepUp::confirmar(const std::string& conta, cons
   if (d.is_null() || d["usado"].get<std::int64_t>() != 0 || d["tentativas"].get<std::int64_t>() >= kMaxTentativas)
     return {"", "STEP_UP_INVALIDO", "Esse código não vale mais. Peça um novo."};
   if (d["expira"].get<std::int64_t>() <= agora_ms()) return {"", "STEP_UP_EXPIRADO", "O código expirou. Peça um novo."};
-  if (d["codigo"].get<std::string>() != codigo) {
+  if (d["codigo"].get<std::string>() != sha256_hex(codigo)) {
     banco_.executar("UPDATE stepup_desafios SET tentativas = tentativas + 1 WHERE id = ?", {challenge_id});
     return {"", "STEP_UP_CODIGO_ERRADO", "Código errado. Confira o e-mail e tente de novo."};
   }

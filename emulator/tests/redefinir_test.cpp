@@ -164,7 +164,7 @@ TEST_F(Redefinir, ReiniciarComSementeVaziaDeixaSoAsContas) {
   // The reset keeps the start-up seed, not the last one asked for.
   controle("/controle/redefinir", json::object());
   token_ = controle("/controle/token", json::object())["token"];
-  EXPECT_EQ(pedir("GET", "/dashboard/assinaturas").corpo["data"].size(), 8u);
+  EXPECT_EQ(pedir("GET", "/dashboard/assinaturas").corpo["data"].size(), 10u);
 }
 
 TEST_F(Redefinir, PadraoDeUmRegistroVemDoProprioEmulador) {
