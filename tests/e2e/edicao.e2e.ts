@@ -15,8 +15,8 @@ import type { Host } from './processos';
 
 // The bridge points at the file's host; set once its processes are up.
 const ponte = vi.hoisted(() => ({ host: null as Host | null }));
-vi.mock('../../ui/core/ponte', () => ({
-  TEXTO_HOST_MUDO: 'O app não respondeu.',
+vi.mock('../../ui/core/ponte', async (original) => ({
+  ...(await original<typeof import('../../ui/core/ponte')>()),
   async invoke(comando: string, args: Record<string, unknown> = {}): Promise<unknown> {
     if (!ponte.host) throw new Error('host do arquivo não iniciado');
     return ponte.host.invocar(comando, args);
