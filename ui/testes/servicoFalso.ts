@@ -97,6 +97,21 @@ class ServicoFalso {
     return this;
   }
 
+  /**
+   * Holds this route's answers until the returned function is called: for what a
+   * screen does while a request is under way, or with an answer that comes late.
+   */
+  segurar(metodo: string, padrao: string, resposta: Manipulador | Dado): () => void {
+    let soltar: () => void = () => undefined;
+    const espera = new Promise<void>((ok) => (soltar = ok));
+    const responder: Manipulador = typeof resposta === 'function' ? resposta : () => ok(resposta);
+    this.rota(metodo, padrao, async (p) => {
+      await espera;
+      return responder(p);
+    });
+    return soltar;
+  }
+
   /** Answers a host command other than `api` (default: null). */
   comando(nome: string, responder: Comando): this {
     this.comandos.set(nome, responder);

@@ -2,16 +2,14 @@ import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-libra
 import { useState } from 'preact/hooks';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
-const ponte = vi.hoisted(() => ({ invoke: vi.fn() }));
-vi.mock('../../core/ponte', () => ({ invoke: ponte.invoke, listen: () => () => undefined }));
+vi.mock('../../core/ponte', () => import('../../testes/servicoFalso'));
 
 import { entrada, guardar, limpar } from '../../core/cache';
 import { chaves } from '../../core/chaves';
 import { ContextoBot } from '../../core/navegacao/contextoBot';
 import { CampoImagem, ehImagemDoServico, paraBase64, recusaArquivo } from './CampoImagem';
-import { ServicoFalso } from './servicoFalso';
+import { falha, servico } from '../../testes/servicoFalso';
 
-const servico = new ServicoFalso();
 const IMAGENS = '/dashboard/assinaturas/loja%231/imagens';
 const HOSPEDADA = 'https://cdn.kora.exemplo/imagens/abc.png';
 
@@ -46,8 +44,7 @@ beforeEach(() => {
   limpar();
   localStorage.clear();
   servico.reiniciar();
-  ponte.invoke.mockImplementation(servico.invoke);
-  servico.responder('POST', IMAGENS, { data: { url: HOSPEDADA } });
+  servico.rota('POST', IMAGENS, { url: HOSPEDADA });
 });
 afterEach(cleanup);
 
@@ -94,7 +91,7 @@ describe('image field', () => {
     const nome = `${'n'.repeat(90)}.png`;
     escolher(arquivo(nome, 'image/png', new Uint8Array([137, 80, 78, 71])));
     await waitFor(() => expect(valorAtual).toBe(HOSPEDADA));
-    expect(servico.chamadas('POST', IMAGENS).map((p) => p.corpo)).toEqual([
+    expect(servico.chamadasDe('POST', IMAGENS).map((p) => p.corpo)).toEqual([
       { nome: 'n'.repeat(80), base64: 'iVBORw==' },
     ]);
     expect(entrada(chaves.imagens('loja#1'))?.em).toBe(0);
@@ -116,15 +113,12 @@ describe('image field', () => {
     render(<Campo inicial={HOSPEDADA} />);
     escolher(f);
     expect((await screen.findByRole('alert')).textContent).toBe(texto);
-    expect(servico.pedidos).toHaveLength(0);
+    expect(servico.chamadas).toHaveLength(0);
     expect(valorAtual).toBe(HOSPEDADA);
   });
 
   it('a service error shows under the field and keeps the old value', async () => {
-    servico.responder('POST', IMAGENS, () => ({
-      status: 413,
-      corpo: { error: { code: 'GRANDE', message: 'Arquivo grande demais.' } },
-    }));
+    servico.rota('POST', IMAGENS, () => falha(413, 'GRANDE', 'Arquivo grande demais.'));
     render(<Campo inicial={HOSPEDADA} />);
     escolher(arquivo('a.png', 'image/png', 4));
     expect((await screen.findByRole('alert')).textContent).toBe('Arquivo grande demais.');
@@ -132,13 +126,10 @@ describe('image field', () => {
   });
 
   it('an answer that arrives after the value changed is dropped', async () => {
-    const soltar = servico.segurar('POST', IMAGENS, {
-      status: 200,
-      corpo: { data: { url: HOSPEDADA } },
-    });
+    const soltar = servico.segurar('POST', IMAGENS, { url: HOSPEDADA });
     render(<Campo />);
     escolher(arquivo('a.png', 'image/png', 4));
-    await waitFor(() => expect(servico.pedidos).toHaveLength(1));
+    await waitFor(() => expect(servico.chamadas).toHaveLength(1));
     expect(screen.getByRole('button', { name: /Enviando…/ })).toBeTruthy();
     fireEvent.click(screen.getByText('trocar por fora'));
     await act(async () => {
@@ -150,17 +141,14 @@ describe('image field', () => {
 
   it('an answer after the field went away or the session ended is dropped', async () => {
     const aoMudar = vi.fn();
-    const soltar = servico.segurar('POST', IMAGENS, {
-      status: 200,
-      corpo: { data: { url: HOSPEDADA } },
-    });
+    const soltar = servico.segurar('POST', IMAGENS, { url: HOSPEDADA });
     const { unmount } = render(
       <ContextoBot.Provider value={{ assinatura: 'loja#1' }}>
         <CampoImagem valor="" aoMudar={aoMudar} />
       </ContextoBot.Provider>,
     );
     escolher(arquivo('a.png', 'image/png', 4));
-    await waitFor(() => expect(servico.pedidos).toHaveLength(1));
+    await waitFor(() => expect(servico.chamadas).toHaveLength(1));
     limpar();
     await act(async () => {
       soltar();

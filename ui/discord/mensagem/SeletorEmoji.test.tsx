@@ -2,15 +2,13 @@ import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-libra
 import type { ComponentChildren } from 'preact';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
-const ponte = vi.hoisted(() => ({ invoke: vi.fn() }));
-vi.mock('../../core/ponte', () => ({ invoke: ponte.invoke, listen: () => () => undefined }));
+vi.mock('../../core/ponte', () => import('../../testes/servicoFalso'));
 
 import { limpar } from '../../core/cache';
 import { ContextoBot } from '../../core/navegacao/contextoBot';
 import { posicaoPainel, SeletorEmoji } from './SeletorEmoji';
-import { ServicoFalso } from './servicoFalso';
+import { servico } from '../../testes/servicoFalso';
 
-const servico = new ServicoFalso();
 const EMOJIS = '/dashboard/assinaturas/loja%201%2F2/emojis';
 const ID = '123456789012345678';
 
@@ -22,13 +20,10 @@ beforeEach(() => {
   limpar();
   localStorage.clear();
   servico.reiniciar();
-  ponte.invoke.mockImplementation(servico.invoke);
-  servico.responder('GET', EMOJIS, {
-    data: [
-      { origem: 'bot', nome: 'fogo', id: ID, animado: false },
-      { origem: 'bot', nome: 'gira', id: '223456789012345678', animado: true },
-    ],
-  });
+  servico.rota('GET', EMOJIS, [
+    { origem: 'bot', nome: 'fogo', id: ID, animado: false },
+    { origem: 'bot', nome: 'gira', id: '223456789012345678', animado: true },
+  ]);
 });
 afterEach(cleanup);
 
@@ -38,13 +33,13 @@ describe('emoji picker', () => {
   it('reads the service list only while open, with the id encoded', async () => {
     render(noBot(<SeletorEmoji valor={null} aoEscolher={() => undefined} />));
     await act(() => Promise.resolve());
-    expect(servico.pedidos).toHaveLength(0);
+    expect(servico.chamadas).toHaveLength(0);
     abrir();
-    await waitFor(() => expect(servico.chamadas('GET', EMOJIS)).toHaveLength(1));
+    await waitFor(() => expect(servico.chamadasDe('GET', EMOJIS)).toHaveLength(1));
     fireEvent.keyDown(document, { key: 'Escape' });
     expect(screen.queryByRole('dialog')).toBeNull();
     await act(() => Promise.resolve());
-    expect(servico.pedidos).toHaveLength(1);
+    expect(servico.chamadas).toHaveLength(1);
   });
 
   it('common tab default; custom tab lists by origin, search filters, choosing yields the token', async () => {
@@ -80,7 +75,7 @@ describe('emoji picker', () => {
     ['nothing with that name', { data: [] }, 'x', 'Nenhum com esse nome.'],
     ['empty list', { data: [] }, '', 'Nenhum emoji aqui ainda.'],
   ])('empty tab: %s', async (_n, resposta, busca, texto) => {
-    servico.responder('GET', EMOJIS, resposta as { data: unknown });
+    servico.rota('GET', EMOJIS, () => ({ status: 200, corpo: resposta }));
     render(noBot(<SeletorEmoji valor={null} aoEscolher={() => undefined} />));
     abrir();
     fireEvent.click(screen.getByRole('tab', { name: 'Do servidor' }));
@@ -93,12 +88,12 @@ describe('emoji picker', () => {
   });
 
   it('a failed read keeps "Carregando…" in the custom tabs; common emoji still work', async () => {
-    servico.responder('GET', EMOJIS, () => ({ status: 500, corpo: {} }));
+    servico.rota('GET', EMOJIS, () => ({ status: 500, corpo: {} }));
     const escolher = vi.fn();
     render(noBot(<SeletorEmoji valor={null} aoEscolher={escolher} />));
     abrir();
     fireEvent.click(screen.getByRole('tab', { name: 'Do bot' }));
-    await waitFor(() => expect(servico.pedidos).toHaveLength(1));
+    await waitFor(() => expect(servico.chamadas).toHaveLength(1));
     await act(() => Promise.resolve());
     expect(screen.getByText('Carregando…')).toBeTruthy();
     fireEvent.click(screen.getByRole('tab', { name: 'Comuns' }));
@@ -126,7 +121,7 @@ describe('emoji picker', () => {
     abrir();
     expect(screen.queryByRole('tab')).toBeNull();
     await act(() => Promise.resolve());
-    expect(servico.pedidos).toHaveLength(0);
+    expect(servico.chamadas).toHaveLength(0);
   });
 
   it.each<[string | null, string, boolean]>([

@@ -3,17 +3,15 @@ import type { ComponentChildren } from 'preact';
 import { useState } from 'preact/hooks';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
-const ponte = vi.hoisted(() => ({ invoke: vi.fn() }));
-vi.mock('../../core/ponte', () => ({ invoke: ponte.invoke, listen: () => () => undefined }));
+vi.mock('../../core/ponte', () => import('../../testes/servicoFalso'));
 
 import { limpar } from '../../core/cache';
 import { ContextoBot } from '../../core/navegacao/contextoBot';
 import { BotaoPublicar } from './BotaoPublicar';
 import { AdicionarCargo, SeletorCargo } from './Cargos';
 import { nomeCanal, SeletorCanal } from './SeletorCanal';
-import { ServicoFalso } from './servicoFalso';
+import { servico } from '../../testes/servicoFalso';
 
-const servico = new ServicoFalso();
 const CANAIS = '/dashboard/assinaturas/a%3F1/canais';
 const CARGOS = '/dashboard/assinaturas/a%3F1/cargos';
 
@@ -38,17 +36,14 @@ beforeEach(() => {
   limpar();
   localStorage.clear();
   servico.reiniciar();
-  ponte.invoke.mockImplementation(servico.invoke);
-  servico.responder('GET', CANAIS, { data: { canais: canaisPadrao } });
-  servico.responder('GET', CARGOS, {
-    data: {
-      cargos: [
-        { id: '10', nome: '@everyone', posicao: 0, managed: false },
-        { id: '11', nome: 'Cliente', posicao: 1, managed: false },
-        { id: '12', nome: 'Bot', posicao: 8, managed: true },
-        { id: '13', nome: 'Staff', posicao: 5, managed: false },
-      ],
-    },
+  servico.rota('GET', CANAIS, { canais: canaisPadrao });
+  servico.rota('GET', CARGOS, {
+    cargos: [
+      { id: '10', nome: '@everyone', posicao: 0, managed: false },
+      { id: '11', nome: 'Cliente', posicao: 1, managed: false },
+      { id: '12', nome: 'Bot', posicao: 8, managed: true },
+      { id: '13', nome: 'Staff', posicao: 5, managed: false },
+    ],
   });
 });
 afterEach(cleanup);
@@ -100,7 +95,7 @@ describe('channel picker', () => {
   ])(
     'a loaded list with %s becomes a digits-only input',
     async (_n, tipo, canais, placeholder, nota) => {
-      servico.responder('GET', CANAIS, { data: { canais } });
+      servico.rota('GET', CANAIS, { canais });
       const aoMudar = vi.fn();
       render(noBot(<SeletorCanal rotulo="Canal" tipo={tipo} valor="" aoMudar={aoMudar} />));
       const input = await screen.findByPlaceholderText(placeholder);
@@ -139,9 +134,7 @@ describe('role picker and adder', () => {
   });
 
   it('empty list: picker becomes "ID do cargo"; adder takes 17–20 new digits, Enter adds', async () => {
-    servico.responder('GET', CARGOS, {
-      data: { cargos: [{ id: '1', nome: '@everyone', posicao: 0 }] },
-    });
+    servico.rota('GET', CARGOS, { cargos: [{ id: '1', nome: '@everyone', posicao: 0 }] });
     const aoAdicionar = vi.fn();
     function Adicionador() {
       const [lista, setLista] = useState(['12345678901234567']);
