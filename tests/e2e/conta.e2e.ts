@@ -143,7 +143,7 @@ describe.skipIf(arquivo.motivo !== null)('account screen and step-up, end to end
     expect(await largo()).toBe(false);
 
     await irPela(p, 'seguranca e sessoes');
-    await p.getByRole('button', { name: 'ver →' }).click();
+    await p.getByRole('button', { name: 'ver →', exact: true }).click();
     const dialogo = p.getByRole('dialog', { name: 'Novidades da Kora' });
     await dialogo
       .getByText('Você está na versão 0.8.53. O app se atualiza sozinho quando sai uma nova.')

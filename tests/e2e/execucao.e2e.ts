@@ -92,7 +92,7 @@ describe.skipIf(arquivo.motivo !== null)('bot runtime control and support, end t
     const dialogo = p.getByRole('dialog', { name: 'Relatar um problema' });
     await dialogo
       .getByText(
-        'Vai direto pra equipe da Kora, com a tela em que você está (Início › Início) e a versão do app.',
+        'Vai direto pra equipe da Kora, com a tela em que você está (Início) e a versão do app.',
       )
       .waitFor();
     const campo = dialogo.getByRole('textbox', { name: 'O que aconteceu' });

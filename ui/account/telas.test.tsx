@@ -130,7 +130,7 @@ describe('home', () => {
     screen.getByRole('heading', { level: 1, name: /Ana|ana/ });
     const apps = within(screen.getByRole('navigation', { name: 'Apps da Kora' }));
     const dozi = apps.getByRole('button', { name: 'Kora Dudi — 12 pendências' });
-    expect(dozi.textContent).toContain('9+');
+    expect(dozi.querySelector('.inicio-app-selo')?.getAttribute('data-selo')).toBe('9+');
     expect(apps.getByRole('button', { name: 'Kora Robux' })).toHaveProperty('disabled', true);
     const itens = screen.getAllByText(/falta colar o token/);
     expect(itens).toHaveLength(5);

@@ -123,9 +123,8 @@ export function TelaInicio({ perfil, navegar }: { perfil: Perfil; navegar: Naveg
             <span class="inicio-app-tile">
               <Icone icone={app.icone} tamanho={30} />
               {app.selo ? (
-                <span class="inicio-app-selo" aria-hidden="true">
-                  {app.selo}
-                </span>
+                // Drawn by the style sheet so the button's name stays exactly its label.
+                <span class="inicio-app-selo" aria-hidden="true" data-selo={app.selo} />
               ) : null}
             </span>
             <span class="inicio-app-nome">{app.nome}</span>
