@@ -21,21 +21,16 @@ import {
   type TipoIcone,
 } from '../../kit';
 import {
-  cabecalhoIdempotencia,
   Checkout,
   DIAS_ANUAL,
   DIAS_MENSAL,
   ECONOMIA_ANUAL,
   FormaPagamento,
-  lerPedido,
   OpcaoTile,
   somarDias,
-  useChaveIdempotencia,
-  useVigiaPagamento,
-  VALIDADE_PIX_MS,
+  useCompraPix,
   valoresAnual,
   type LinhaPedido,
-  type Pedido,
 } from '../cobranca';
 import {
   MOTOR_IA_INCLUIDO,
@@ -77,15 +72,17 @@ export function TelaCatalogo({ navegar, registrarVoltar }: Props) {
   const [preco, setPreco] = useState<number | null>(null);
   const [nome, setNome] = useState(NOME_PADRAO);
   const [trocando, setTrocando] = useState(false);
-  const [pedido, setPedido] = useState<Pedido | null>(null);
-  const [validade, setValidade] = useState<number | null>(null);
   const precoAcao = useAcao();
-  const pagar = useAcao();
   const pedidoPreco = useRef(0);
-  const chave = useChaveIdempotencia(
-    `assinar|${escolha?.tipo.sistema ?? ''}|${periodo}|${nomeParaEnviar(nome)}`,
-  );
-  const status = useVigiaPagamento(pedido);
+  const {
+    pedido,
+    validade,
+    status,
+    acao: pagar,
+    gerarOutro,
+    comprar,
+    postar,
+  } = useCompraPix(`assinar|${escolha?.tipo.sistema ?? ''}|${periodo}|${nomeParaEnviar(nome)}`);
 
   const voltar = () => {
     if (escolha && !pedido) {
@@ -106,11 +103,8 @@ export function TelaCatalogo({ navegar, registrarVoltar }: Props) {
   const escolher = (o: Oferta) => {
     setEscolha(o);
     setTrocando(false);
-    setPedido(null);
-    setValidade(null);
+    gerarOutro();
     setPreco(null);
-    chave.esquecer();
-    pagar.limpar();
     const n = ++pedidoPreco.current;
     const g = geracao();
     void precoAcao.rodar(async () => {
@@ -125,18 +119,10 @@ export function TelaCatalogo({ navegar, registrarVoltar }: Props) {
     });
   };
 
-  const gerarOutro = () => {
-    chave.esquecer();
-    setPedido(null);
-    setValidade(null);
-    pagar.limpar();
-  };
-
   const assinar = () => {
     if (!escolha) return;
-    const g = geracao();
     const sistema = escolha.tipo.sistema;
-    void pagar.rodar(async () => {
+    comprar(async () => {
       const config = await api<{ id?: unknown } | null>('POST', '/configurador', {
         nome_bot: nomeParaEnviar(nome),
         sistemas: [sistema],
@@ -146,17 +132,7 @@ export function TelaCatalogo({ navegar, registrarVoltar }: Props) {
       });
       const id = config?.id;
       if (typeof id !== 'string' && typeof id !== 'number') throw new Error(TEXTO_PADRAO);
-      const resposta = await api<unknown>(
-        'POST',
-        '/checkout',
-        { bot_config_id: id },
-        cabecalhoIdempotencia(chave.atual()),
-      );
-      const novo = lerPedido(resposta);
-      chave.esquecer();
-      if (!vigente(g)) return;
-      setPedido(novo);
-      setValidade(Date.now() + VALIDADE_PIX_MS);
+      return postar('/checkout', { bot_config_id: id });
     });
   };
 

@@ -1,20 +1,11 @@
 import { Puzzle } from 'lucide-preact';
 import { useState } from 'preact/hooks';
-import {
-  api,
-  geracao,
-  invalidarConsulta,
-  useConsulta,
-  vigente,
-  consultaAssinaturas,
-} from '../../core';
-import { Carregando, data, dinheiro, Dialogo, useAcao } from '../../kit';
+import { invalidarConsulta, useConsulta, consultaAssinaturas } from '../../core';
+import { Carregando, data, dinheiro, Dialogo } from '../../kit';
 import { consultaFeatures } from '../catalogo/consultas';
 import { Checkout, FormaPagamento, OpcaoTile } from './Checkout';
-import { cabecalhoIdempotencia, useChaveIdempotencia } from './idempotencia';
-import { lerPedido, VALIDADE_PIX_MS, type Pedido } from './pedido';
+import { useCompraPix } from './compra';
 import { DIAS_MENSAL, somarDias } from './periodos';
-import { useVigiaPagamento } from './vigia';
 
 interface Props {
   /** Subscription id. */
@@ -32,36 +23,18 @@ interface Props {
 export function DialogoAdicional({ assinatura, adicional, cor, aoFechar, aoPagar }: Props) {
   const features = useConsulta(consultaFeatures, []);
   const [recorrente, setRecorrente] = useState(true);
-  const [pedido, setPedido] = useState<Pedido | null>(null);
-  const [validade, setValidade] = useState<number | null>(null);
-  const acao = useAcao();
-  const chave = useChaveIdempotencia(`adicional|${assinatura}|${adicional}|${String(recorrente)}`);
-  const status = useVigiaPagamento(pedido);
+  const { pedido, validade, status, acao, gerarOutro, comprar, postar } = useCompraPix(
+    `adicional|${assinatura}|${adicional}|${String(recorrente)}`,
+  );
   const item = features.dados?.adicionais.find((a) => a.slug === adicional) ?? null;
 
-  const gerarOutro = () => {
-    chave.esquecer();
-    setPedido(null);
-    setValidade(null);
-    acao.limpar();
-  };
-
-  const pagar = () => {
-    const g = geracao();
-    void acao.rodar(async () => {
-      const resposta = await api<unknown>(
-        'POST',
-        `/dashboard/assinaturas/${encodeURIComponent(assinatura)}/addons/comprar`,
-        { adicionais: [adicional], recorrente },
-        cabecalhoIdempotencia(chave.atual()),
-      );
-      const novo = lerPedido(resposta);
-      chave.esquecer();
-      if (!vigente(g)) return;
-      setPedido(novo);
-      setValidade(Date.now() + VALIDADE_PIX_MS);
-    });
-  };
+  const pagar = () =>
+    comprar(() =>
+      postar(`/dashboard/assinaturas/${encodeURIComponent(assinatura)}/addons/comprar`, {
+        adicionais: [adicional],
+        recorrente,
+      }),
+    );
 
   let corpo;
   if (!item) {

@@ -1,7 +1,7 @@
 import { Bot } from 'lucide-preact';
 import { useState } from 'preact/hooks';
-import { api, geracao, nomeDoBot, vigente, type RegistroAssinatura } from '../../core';
-import { data, dinheiro, Dialogo, lerData, useAcao } from '../../kit';
+import { nomeDoBot, type RegistroAssinatura } from '../../core';
+import { data, dinheiro, Dialogo, lerData } from '../../kit';
 import {
   Checkout,
   FormaPagamento,
@@ -11,10 +11,9 @@ import {
 } from './Checkout';
 import { lerFaturas } from './consultas';
 import { faturaEmAberto } from './faturas';
-import { cabecalhoIdempotencia, useChaveIdempotencia } from './idempotencia';
-import { lerPedido, VALIDADE_PIX_MS, validadeDaFatura, type Pedido } from './pedido';
+import { useCompraPix } from './compra';
+import { validadeDaFatura } from './pedido';
 import { MESES_ANUAL, PERIODOS_MENSAIS, somarMeses, valoresAnual, vezes } from './periodos';
-import { useVigiaPagamento } from './vigia';
 
 export const TEXTO_PIX_VENCEU_COMPRA =
   'O PIX dessa compra já venceu. Compre o bot de novo pela loja.';
@@ -113,50 +112,30 @@ export function DialogoRenovacao({ assinatura, aoFechar, aoPagar }: Props) {
       ? assinatura.assinatura.valor_mensal
       : null;
   const [meses, setMeses] = useState<number>(anual ? MESES_ANUAL : 1);
-  const [pedido, setPedido] = useState<Pedido | null>(null);
-  const [validade, setValidade] = useState<number | null>(null);
-  const acao = useAcao();
-  const chave = useChaveIdempotencia(`renovar|${assinatura.assinatura.id}|${meses}`);
-  const status = useVigiaPagamento(pedido);
+  const { pedido, validade, status, acao, gerarOutro, comprar, postar } = useCompraPix(
+    `renovar|${assinatura.assinatura.id}|${meses}`,
+  );
   const bot = nomeDoBot(assinatura);
 
-  const gerarOutro = () => {
-    chave.esquecer();
-    setPedido(null);
-    setValidade(null);
-    acao.limpar();
-  };
-
-  const pagar = () => {
-    const g = geracao();
-    void acao.rodar(async () => {
-      let novo: Pedido;
-      let vale: number | null;
-      if (modo === 'pendente') {
-        const fatura = faturaEmAberto(await lerFaturas(), assinatura.assinatura.id);
-        if (!fatura) throw new Error(TEXTO_PIX_VENCEU_COMPRA);
-        novo = {
+  const pagar = () =>
+    comprar(async () => {
+      if (modo !== 'pendente') {
+        return postar(
+          `/dashboard/assinaturas/${encodeURIComponent(assinatura.assinatura.id)}/renovar`,
+          { meses },
+        );
+      }
+      const fatura = faturaEmAberto(await lerFaturas(), assinatura.assinatura.id);
+      if (!fatura) throw new Error(TEXTO_PIX_VENCEU_COMPRA);
+      return {
+        pedido: {
           order_id: fatura.id,
           valor: typeof fatura.valor === 'number' ? fatura.valor : null,
           pix_qr_code: fatura.pix_qr_code ?? '',
-        };
-        vale = validadeDaFatura(fatura.created_at);
-      } else {
-        const resposta = await api<unknown>(
-          'POST',
-          `/dashboard/assinaturas/${encodeURIComponent(assinatura.assinatura.id)}/renovar`,
-          { meses },
-          cabecalhoIdempotencia(chave.atual()),
-        );
-        novo = lerPedido(resposta);
-        vale = Date.now() + VALIDADE_PIX_MS;
-        chave.esquecer();
-      }
-      if (!vigente(g)) return;
-      setPedido(novo);
-      setValidade(vale);
+        },
+        validade: validadeDaFatura(fatura.created_at),
+      };
     });
-  };
 
   let linhas: LinhaPedido[];
   let total: number | null;

@@ -13,6 +13,7 @@ export {
   type SecaoOpcoes,
 } from './Checkout';
 export { PassoPix, DURACAO_COPIADO_MS, type PropsPassoPix, type TextosPago } from './PassoPix';
+export { useCompraPix, type PixGerado } from './compra';
 export { useVigiaPagamento, useRestante, PASSO_VIGIA_MS, PASSO_CONTAGEM_MS } from './vigia';
 export {
   ChaveIdempotencia,
