@@ -1,7 +1,7 @@
 /** A one-line input with an emoji button at its end (only inside a bot's pages). */
-import { useLayoutEffect, useRef } from 'preact/hooks';
 import { useBotAtual } from '../../core';
-import { inserirNoCursor, type Selecao } from './ferramentas';
+import { inserirNoCursor } from './ferramentas';
+import { useSelecao } from './selecao';
 import { SeletorEmoji } from './SeletorEmoji';
 
 interface Props {
@@ -25,27 +25,12 @@ export function CampoLinhaEmoji({
   id,
 }: Props) {
   const bot = useBotAtual();
-  const campo = useRef<HTMLInputElement>(null);
-  const ultima = useRef<Selecao>({ inicio: valor.length, fim: valor.length });
-  const pendente = useRef<number | null>(null);
-
-  useLayoutEffect(() => {
-    const p = pendente.current;
-    if (p === null || !campo.current) return;
-    pendente.current = null;
-    campo.current.focus();
-    campo.current.setSelectionRange(p, p);
-  });
-
-  const lembrar = () => {
-    const el = campo.current;
-    if (el) ultima.current = { inicio: el.selectionStart ?? 0, fim: el.selectionEnd ?? 0 };
-  };
+  const selecao = useSelecao<HTMLInputElement>(valor);
 
   return (
     <div class="campo-linha-emoji">
       <input
-        ref={campo}
+        ref={selecao.ref}
         id={id}
         type="text"
         aria-label={rotulo}
@@ -53,13 +38,10 @@ export function CampoLinhaEmoji({
         maxLength={maximo}
         placeholder={placeholder}
         onInput={(e) => {
-          lembrar();
+          selecao.lembrar();
           aoMudar(e.currentTarget.value);
         }}
-        onSelect={lembrar}
-        onKeyUp={lembrar}
-        onMouseUp={lembrar}
-        onBlur={lembrar}
+        {...selecao.eventos}
       />
       {bot ? (
         <SeletorEmoji
@@ -68,8 +50,14 @@ export function CampoLinhaEmoji({
           soComuns={soComuns ?? false}
           aoEscolher={(t) => {
             if (t === '') return;
-            const r = inserirNoCursor(valor, ultima.current, t, maximo ?? Number.MAX_SAFE_INTEGER);
-            pendente.current = r.selecao.inicio;
+            const r = inserirNoCursor(
+              valor,
+              selecao.ultima.current,
+              t,
+              maximo ?? Number.MAX_SAFE_INTEGER,
+            );
+            const cursor = r.selecao.inicio;
+            selecao.colocar({ inicio: cursor, fim: cursor }, r.texto !== valor);
             aoMudar(r.texto);
           }}
         />

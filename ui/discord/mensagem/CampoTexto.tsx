@@ -2,7 +2,7 @@
  * Formatted text field: a text area with a Discord-markdown toolbar that stays
  * hidden until "Aa" is pressed, and an emoji button inside a bot's pages.
  */
-import { useLayoutEffect, useRef, useState } from 'preact/hooks';
+import { useState } from 'preact/hooks';
 import { useBotAtual } from '../../core';
 import {
   aplicarFerramenta,
@@ -11,8 +11,8 @@ import {
   inserirNoCursor,
   type Edicao,
   type Ferramenta,
-  type Selecao,
 } from './ferramentas';
+import { useSelecao } from './selecao';
 import { SeletorEmoji } from './SeletorEmoji';
 
 interface Props {
@@ -52,41 +52,17 @@ export function CampoTexto({
 }: Props) {
   const bot = useBotAtual();
   const [aberta, setAberta] = useState(false);
-  const area = useRef<HTMLTextAreaElement>(null);
-  const ultima = useRef<Selecao>({ inicio: valor.length, fim: valor.length });
-  const pendente = useRef<Selecao | null>(null);
-
-  // The new selection is placed once the owner's new value has been rendered.
-  useLayoutEffect(() => {
-    const s = pendente.current;
-    const el = area.current;
-    if (!s || !el) return;
-    pendente.current = null;
-    el.focus();
-    el.setSelectionRange(s.inicio, s.fim);
-    ultima.current = s;
-  });
-
-  const lembrar = () => {
-    const el = area.current;
-    if (el) ultima.current = { inicio: el.selectionStart, fim: el.selectionEnd };
-  };
+  const selecao = useSelecao<HTMLTextAreaElement>(valor);
 
   const aplicar = (e: Edicao) => {
-    pendente.current = e.selecao;
+    // Same text (nothing to change) still moves the selection.
+    selecao.colocar(e.selecao, e.texto !== valor);
     if (e.texto !== valor) aoMudar(e.texto);
-    else {
-      // Same text (nothing to change): still move the selection.
-      const el = area.current;
-      el?.focus();
-      el?.setSelectionRange(e.selecao.inicio, e.selecao.fim);
-      pendente.current = null;
-    }
   };
 
   const usar = (f: Ferramenta) => {
-    const el = area.current;
-    const sel = el ? { inicio: el.selectionStart, fim: el.selectionEnd } : ultima.current;
+    const el = selecao.ref.current;
+    const sel = el ? { inicio: el.selectionStart, fim: el.selectionEnd } : selecao.ultima.current;
     aplicar(aplicarFerramenta(valor, sel, f, maximo));
   };
 
@@ -127,7 +103,7 @@ export function CampoTexto({
                 rotulo="Emoji"
                 classe="ferramenta"
                 aoEscolher={(t) => {
-                  if (t !== '') aplicar(inserirNoCursor(valor, ultima.current, t, maximo));
+                  if (t !== '') aplicar(inserirNoCursor(valor, selecao.ultima.current, t, maximo));
                 }}
               />
             ) : null}
@@ -135,7 +111,7 @@ export function CampoTexto({
         ) : null}
       </div>
       <textarea
-        ref={area}
+        ref={selecao.ref}
         id={id}
         class="campo-texto-area"
         aria-label={rotulo}
@@ -144,13 +120,10 @@ export function CampoTexto({
         placeholder={placeholder}
         style={{ minHeight: `${alturaMinima}px` }}
         onInput={(e) => {
-          lembrar();
+          selecao.lembrar();
           aoMudar(e.currentTarget.value);
         }}
-        onSelect={lembrar}
-        onKeyUp={lembrar}
-        onMouseUp={lembrar}
-        onBlur={lembrar}
+        {...selecao.eventos}
       />
     </div>
   );
