@@ -1,0 +1,22 @@
+// What other folders use from the store: its reads and the catalogue rules the bot overview counts with.
+export {
+  consultaCarrinhosRecentes,
+  consultaCatalogo,
+  consultaConfigLoja,
+  consultaHojeLoja,
+  consultaRecuperadasLoja,
+  PERIODO_VENDAS_MS,
+} from './consultas';
+export {
+  lerCatalogo,
+  lerProduto,
+  type Catalogo,
+  type Produto,
+  type UnidadeVenda,
+} from './catalogo/modelo';
+export {
+  contarNiveis,
+  estoqueDoProduto,
+  nivelDoEstoque,
+  type NivelEstoque,
+} from './catalogo/estoque';
