@@ -4,6 +4,7 @@
  */
 import { api, chaves, consulta } from '../core';
 import { lerCatalogo, type Catalogo } from './catalogo/modelo';
+import { lerPaineisLoja, type PainelLoja } from './paineis/modelo';
 
 /** Today's figures, the recent carts and the sales switch are polled this often where shown. */
 export const PERIODO_VENDAS_MS = 30_000;
@@ -49,4 +50,11 @@ export const consultaCarrinhosRecentes = consulta({
 export const consultaRecuperadasLoja = consulta({
   chave: (assinatura: string) => chaves.ksRecuperarRes(assinatura),
   carregar: (assinatura: string) => api<unknown>('GET', loja(assinatura, '/recuperar/resultados')),
+});
+
+/** GET …/paineis: the store panels (`tipo` `carrinho`) of the panel collection. */
+export const consultaPaineisLoja = consulta({
+  chave: (assinatura: string) => chaves.ksPaineis(assinatura),
+  carregar: async (assinatura: string): Promise<PainelLoja[]> =>
+    lerPaineisLoja(await api<unknown>('GET', daAssinatura(assinatura, '/paineis'))),
 });

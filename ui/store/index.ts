@@ -4,6 +4,7 @@ export {
   consultaCatalogo,
   consultaConfigLoja,
   consultaHojeLoja,
+  consultaPaineisLoja,
   consultaRecuperadasLoja,
   PERIODO_VENDAS_MS,
 } from './consultas';
@@ -20,3 +21,4 @@ export {
   nivelDoEstoque,
   type NivelEstoque,
 } from './catalogo/estoque';
+export { nomeDoPainel, produtosDoPainel, type PainelLoja } from './paineis/modelo';
