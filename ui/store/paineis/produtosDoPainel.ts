@@ -18,7 +18,7 @@ export async function gravarProdutosDoPainel(
   try {
     await api('PUT', caminho, { version, produtoIds });
   } catch (e) {
-    if (e instanceof ErroApi && e.status === 409) throw new Error(TEXTO_CATALOGO_MUDOU);
+    if (e instanceof ErroApi && e.status === 409) throw new Error(TEXTO_CATALOGO_MUDOU, { cause: e });
     throw e;
   }
 }
