@@ -22,3 +22,4 @@ export {
   type NivelEstoque,
 } from './catalogo/estoque';
 export { nomeDoPainel, produtosDoPainel, type PainelLoja } from './paineis/modelo';
+export { textoDoPreco } from './catalogo/preco';

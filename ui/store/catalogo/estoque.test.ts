@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { contarNiveis, estoqueDoProduto, nivelDoEstoque } from './estoque';
 import { lerProduto } from './modelo';
+import { textoDoPreco } from './preco';
 
 const versao = (estoqueAtual: number | null, ativo = true) => ({ nome: 'v', estoqueAtual, ativo });
 const produto = (campos: Record<string, unknown>) => lerProduto({ id: 'p', nome: 'P', ...campos });
@@ -50,4 +51,30 @@ it('contarNiveis ignores inactive products', () => {
     produto({ estoqueAtual: null }),
   ];
   expect(contarNiveis(produtos)).toEqual({ esgotados: 1, acabando: 1 });
+});
+
+describe('textoDoPreco', () => {
+  it.each([
+    ['sem versões', { precoCentavos: 1990 }, 'R$ 19,90'],
+    ['sem preço', { precoCentavos: 0 }, '—'],
+    [
+      'menor das ativas',
+      {
+        temVariacoes: true,
+        variacoes: [
+          { precoCentavos: 500, ativo: false },
+          { precoCentavos: 900 },
+          { precoCentavos: 1200 },
+        ],
+      },
+      'a partir de R$ 9,00',
+    ],
+    [
+      'todas inativas',
+      { temVariacoes: true, variacoes: [{ precoCentavos: 500, ativo: false }] },
+      '—',
+    ],
+  ])('%s', (_, campos, esperado) => {
+    expect(textoDoPreco(produto(campos)).replace(/\s/g, ' ')).toBe(esperado);
+  });
 });

@@ -18,7 +18,8 @@ export async function gravarProdutosDoPainel(
   try {
     await api('PUT', caminho, { version, produtoIds });
   } catch (e) {
-    if (e instanceof ErroApi && e.status === 409) throw new Error(TEXTO_CATALOGO_MUDOU, { cause: e });
+    if (e instanceof ErroApi && e.status === 409)
+      throw new Error(TEXTO_CATALOGO_MUDOU, { cause: e });
     throw e;
   }
 }
