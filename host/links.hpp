@@ -1,5 +1,5 @@
 #pragma once
-// Site pages the page asks to open in the default browser.
+// Site pages the page asks to open in the default browser, and the one text for a browser that would not open.
 #include <string_view>
 
 #include "plataforma/plataforma.hpp"

@@ -7,6 +7,7 @@
 #include <future>
 
 #include "cofre.hpp"
+#include "links.hpp"
 #include "plataforma/plataforma.hpp"
 #include "ponte.hpp"
 

@@ -23,7 +23,6 @@ void cancelar_login(const Estado& estado);
 namespace login {
 
 inline constexpr std::string_view kProvedorInvalido = "provedor inválido";
-inline constexpr std::string_view kNavegadorFalhou = "Não deu pra abrir o navegador.";
 inline constexpr std::string_view kCancelado = "Login cancelado.";
 inline constexpr std::string_view kDemorou = "O login demorou demais. Tente de novo.";
 inline constexpr std::string_view kNaoConcluido = "O login não foi concluído no navegador. Tente de novo.";
