@@ -5,6 +5,7 @@
 // Target: adversarial ≤ 3× the plain baseline; keystroke p95 under 16 ms.
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
+import opcoesChromium from '../tests/chromium.json' with { type: 'json' };
 import { build } from 'vite';
 
 const RODADAS = Number(process.env.RODADAS ?? 200);
@@ -75,18 +76,7 @@ const estatistica = (v) => {
 };
 const ms = (n) => `${n.toFixed(2)} ms`;
 
-const navegador = await chromium.launch({
-  executablePath: '/usr/bin/chromium',
-  args: [
-    '--headless',
-    '--no-sandbox',
-    '--disable-gpu',
-    '--disable-background-networking',
-    '--disable-component-update',
-    '--disable-sync',
-    '--no-first-run',
-  ],
-});
+const navegador = await chromium.launch(opcoesChromium);
 try {
   const pagina = await navegador.newPage();
   await pagina.setContent('<!doctype html><html lang="pt-BR"><body></body></html>');

@@ -9,6 +9,7 @@ import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { createInterface } from 'node:readline';
 import { chromium } from 'playwright-core';
+import opcoesChromium from '../tests/chromium.json' with { type: 'json' };
 
 const raiz = resolve(new URL('..', import.meta.url).pathname);
 const bin = process.env.KORA_BIN ?? join(raiz, 'build', 'bin');
@@ -73,18 +74,7 @@ const nua = createServer((_, res) => {
 });
 await new Promise((ok) => nua.listen(0, '127.0.0.1', ok));
 
-const navegador = await chromium.launch({
-  executablePath: '/usr/bin/chromium',
-  args: [
-    '--headless',
-    '--no-sandbox',
-    '--disable-gpu',
-    '--disable-background-networking',
-    '--disable-component-update',
-    '--disable-sync',
-    '--no-first-run',
-  ],
-});
+const navegador = await chromium.launch(opcoesChromium);
 try {
   const contexto = await navegador.newContext();
   const p = await contexto.newPage();

@@ -6,25 +6,15 @@ import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { chromium, type Browser, type BrowserContext, type Page } from 'playwright-core';
 import { expect } from 'vitest';
+import opcoesChromium from '../chromium.json' with { type: 'json' };
 import { RAIZ } from './processos';
 
-export const CHROMIUM = '/usr/bin/chromium';
+export const CHROMIUM = opcoesChromium.executablePath;
 
 let navegador: Browser | null = null;
 
 export async function abrirNavegador(): Promise<Browser> {
-  navegador ??= await chromium.launch({
-    executablePath: CHROMIUM,
-    args: [
-      '--headless',
-      '--no-sandbox',
-      '--disable-gpu',
-      '--disable-background-networking',
-      '--disable-component-update',
-      '--disable-sync',
-      '--no-first-run',
-    ],
-  });
+  navegador ??= await chromium.launch(opcoesChromium);
   return navegador;
 }
 
