@@ -60,7 +60,9 @@ std::string recusa_campos(const json& corpo, const std::string& tipo) {
     if (k == "botao_texto" && !texto_ate(v, kBotaoMaximo)) return "O texto do botão passa de 80 caracteres.";
     if ((k == "embed_emoji" || k == "botao_emoji") && !nulo_ou_texto_ate(v, kEmojiMaximo))
       return "Esse emoji não é válido.";
-    if (k == "embed_cor" && !(v.is_null() || cor_valida(v))) return "A cor precisa ser # e seis dígitos hexadecimais.";
+    // Blank = no colour chosen (the default stripe).
+    if (k == "embed_cor" && !(v.is_null() || v == "" || cor_valida(v)))
+      return "A cor precisa ser # e seis dígitos hexadecimais.";
     if ((k == "embed_imagem" || k == "thumbnail_url") && !url_valida(v))
       return "A imagem precisa ser um endereço http(s).";
     if (k == "botao_estilo" && !(v == "primary" || v == "secondary" || v == "success" || v == "danger"))
