@@ -6,8 +6,8 @@ cd "$(dirname "$0")/.."
 PACOTES="cmake g++ pkg-config make git libgtest-dev libgmock-dev clang-format
 libgtk-3-dev libwebkit2gtk-4.1-dev libsecret-1-dev libnotify-dev libdbusmenu-glib-dev
 libcurl4-openssl-dev nlohmann-json3-dev libbrotli-dev brotli libsodium-dev libsqlite3-dev
-libcpp-httplib-dev libssl-dev ca-certificates gnome-keyring dbus dunst xvfb xauth
-xdotool imagemagick minisign libsecret-tools trayer chromium curl"
+libcpp-httplib-dev libqrencode-dev libpng-dev libssl-dev ca-certificates gnome-keyring dbus
+dunst xvfb xauth xdotool imagemagick minisign libsecret-tools trayer chromium curl"
 
 faltam=""
 for p in $PACOTES; do

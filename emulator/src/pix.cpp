@@ -5,15 +5,13 @@
 #include <ctime>
 
 #include "cripto.hpp"
+#include "qr.hpp"
 #include "resposta.hpp"
 
 namespace emu {
 
 namespace {
 
-// A 1×1 PNG: stands in for the QR code picture (no QR encoder in the build yet).
-const char* const kPngQr =
-    "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAQAAAC1HAwCAAAAC0lEQVR42mNkYAAAAAYAAjCB0C8AAAAASUVORK5CYII=";
 constexpr std::int64_t kValidadePixS = 3600;
 constexpr std::int64_t kDia = 86400;
 
@@ -106,6 +104,12 @@ json criar_pedido_pix(Emulador& em, const NovaFatura& f) {
   const json pix =
       pendente ? json("00020126580014br.gov.bcb.pix0136" + id + "5204000053039865802BR5909KORA DUDI6009SAO PAULO")
                : json(nullptr);
+  // The QR picture encodes the copy-and-paste code; without one the client shows only the code.
+  json qr = nullptr;
+  if (pendente) {
+    const auto png = png_qr(pix.get<std::string>());
+    if (!png.empty()) qr = base64(png);
+  }
   json pedido = {{"id", id},
                  {"order_id", id},
                  {"subscription_id", f.subscription_id},
@@ -114,7 +118,7 @@ json criar_pedido_pix(Emulador& em, const NovaFatura& f) {
                  {"valor", f.valor},
                  {"status", f.status},
                  {"pix_qr_code", pix},
-                 {"pix_qr_code_base64", pendente ? json(kPngQr) : json(nullptr)},
+                 {"pix_qr_code_base64", qr},
                  {"created_at", iso(criada)},
                  {"expira_em", iso(criada + kValidadePixS)},
                  {"paid_at", f.paga_em ? json(iso(*f.paga_em)) : json(nullptr)}};

@@ -24,6 +24,8 @@ namespace {
 constexpr int kFilaDeEscuta = 128;
 // Oversized bodies up to this size are read and dropped rather than cut off.
 constexpr std::uint64_t kDescartavel = 64u * 1024 * 1024;
+// Bodies dropped before routing are still logged up to this size.
+constexpr std::uint64_t kGuardadoParaRegistro = 64u * 1024;
 // Workers kept for clients that send their request at once.
 constexpr std::size_t kTrabalhadoresLivres = 4;
 // Under pressure, headers that take longer than this are cut (a local client sends
@@ -143,6 +145,40 @@ void grande_demais(httplib::Response& res) {
   fechar_conexao = true;
 }
 
+// A reply given before routing (forced, 401, 404, step-up) leaves the request's body
+// unread on a kept-alive connection, where it would be parsed as the next request. The
+// body is read and dropped; a chunked or oversized one closes the connection instead.
+void descartar_corpo(const httplib::Request& req, httplib::Response& res) {
+  std::uint64_t resta = 0;
+  const bool em_pedacos = req.get_header_value("Transfer-Encoding").find("chunked") != std::string::npos;
+  if (!em_pedacos) {
+    if (!req.has_header("Content-Length")) return;
+    const auto anunciado = req.get_header_value("Content-Length");
+    const auto [fim, erro] = std::from_chars(anunciado.data(), anunciado.data() + anunciado.size(), resta);
+    if (erro == std::errc() && resta == 0) return;
+    if (erro != std::errc()) resta = kDescartavel + 1;
+  }
+  if (!em_pedacos && resta <= kDescartavel && fluxo_atual) {
+    std::array<char, 4096> lixo{};
+    // Kept for the request log when small.
+    const bool guardar = resta <= kGuardadoParaRegistro;
+    std::string corpo;
+    while (resta > 0) {
+      const auto n =
+          fluxo_atual->read(lixo.data(), static_cast<std::size_t>(std::min<std::uint64_t>(resta, lixo.size())));
+      if (n <= 0) break;
+      if (guardar) corpo.append(lixo.data(), static_cast<std::size_t>(n));
+      resta -= static_cast<std::uint64_t>(n);
+    }
+    if (resta == 0) {
+      if (guardar) const_cast<httplib::Request&>(req).body = std::move(corpo);
+      return;
+    }
+  }
+  res.set_header("Connection", "close");
+  fechar_conexao = true;
+}
+
 }  // namespace
 
 Servidor::Servidor(std::size_t limite_padrao, std::size_t trabalhadores, int prazo_cabecalho_ms)
@@ -161,7 +197,9 @@ int Servidor::ligar(int porta) {
 Servidor& Servidor::set_pre_routing_handler(HandlerWithResponse h) {
   httplib::Server::set_pre_routing_handler([h = std::move(h)](const httplib::Request& req, httplib::Response& res) {
     if (fluxo_atual) fluxo_atual->cabecalho_lido();
-    return h ? h(req, res) : HandlerResponse::Unhandled;
+    const auto r = h ? h(req, res) : HandlerResponse::Unhandled;
+    if (r == HandlerResponse::Handled) descartar_corpo(req, res);
+    return r;
   });
   return *this;
 }

@@ -6,8 +6,11 @@
 #include <ctime>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "cripto.hpp"
 #include "fixture.hpp"
@@ -89,6 +92,41 @@ TEST_F(Cobranca, AssinarAnualCriaOBotPendenteEAFaturaEPagarAtiva) {
   EXPECT_EQ(a["assinatura"]["status"], "ativa");
   EXPECT_NEAR(dias_ate(a["assinatura"]["proximo_faturamento"]), 360, 0.01);
   EXPECT_TRUE(fatura(order)["paid_at"].is_string());
+}
+
+// Width and height from a PNG's IHDR chunk (0, 0 when it is not a PNG).
+std::pair<std::uint32_t, std::uint32_t> tamanho_png(const std::string& png) {
+  if (png.size() < 24 || png.compare(0, 8, std::string("\x89PNG\r\n\x1a\n", 8)) != 0 || png.compare(12, 4, "IHDR") != 0)
+    return {0, 0};
+  const auto be32 = [&png](std::size_t i) {
+    std::uint32_t v = 0;
+    for (std::size_t k = 0; k < 4; ++k) v = (v << 8) | static_cast<unsigned char>(png[i + k]);
+    return v;
+  };
+  return {be32(16), be32(20)};
+}
+
+// Every payable order carries a real QR picture of its own code: the seeded invoice and
+// each kind of purchase.
+TEST_F(Cobranca, QrDoPixEUmPngQuadradoDeVerdade) {
+  std::vector<json> pedidos = {
+      pedir("GET", "/checkout/fat-1").corpo["data"],
+      pedir("POST", "/dashboard/assinaturas/sub-robux/renovar", {{"meses", 3}}).corpo["data"],
+      pedir("POST", "/dashboard/assinaturas/sub-robux/addons/comprar", {{"adicionais", {"bio"}}, {"recorrente", true}})
+          .corpo["data"]};
+  std::set<std::string> imagens;
+  for (const auto& p : pedidos) {
+    ASSERT_TRUE(p["pix_qr_code_base64"].is_string()) << p.dump();
+    const auto png = emu::de_base64(p["pix_qr_code_base64"].get<std::string>());
+    ASSERT_TRUE(png) << p["order_id"];
+    const auto [largura, altura] = tamanho_png(*png);
+    // Version 1 is 21 modules; with the quiet zone, well over a hundred pixels a side.
+    EXPECT_GE(largura, 100u) << p["order_id"];
+    EXPECT_EQ(largura, altura) << p["order_id"];
+    imagens.insert(*png);
+  }
+  // Each encodes its own code, so no two pictures are the same.
+  EXPECT_EQ(imagens.size(), pedidos.size());
 }
 
 TEST_F(Cobranca, ConfiguradorRecusaOQueNaoEstaNoCatalogo) {

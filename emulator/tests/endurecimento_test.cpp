@@ -245,4 +245,46 @@ TEST(Armazenamento, BancoSoDoDonoECodigosSoComoResumo) {
   std::filesystem::remove_all(pasta);
 }
 
+// A reply given before the route reads the body (a forced one, no session, a bot of
+// someone else) must not leave that body on a kept-alive connection, where it would be
+// taken for the next request; the dropped body still shows in the request log.
+TEST_F(Endurecimento, RespostaAntesDaRotaNaoDeixaOCorpoNaConexao) {
+  httplib::Client cliente("127.0.0.1", em_->porta());
+  cliente.set_keep_alive(true);
+  const httplib::Headers com_token{{"Authorization", "Bearer " + token_}};
+  const std::string corpo = json{{"sistemas", {"sis-tickets"}}, {"adicionais", json::array()}}.dump();
+  struct Caso {
+    const char* nome;
+    httplib::Headers cabecalhos;
+    std::string caminho;
+    int status;
+  };
+  const Caso casos[] = {
+      {"forçada", com_token, "/configurador/preco", 500},
+      {"sem sessão", {}, "/configurador/preco", 401},
+      {"bot de outra conta", com_token, "/dashboard/assinaturas/nao-existe/renovar", 404},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    if (c.status == 500) controle("/controle/forcar", {{"metodo", "POST"}, {"caminho", c.caminho}, {"status", 500}});
+    auto r = cliente.Post(c.caminho, c.cabecalhos, corpo, "application/json");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, c.status) << r->body;
+    auto depois = cliente.Post("/configurador/preco", com_token, corpo, "application/json");
+    ASSERT_TRUE(depois);
+    EXPECT_EQ(depois->status, 200) << depois->body;
+  }
+  auto log = ctl_->Get("/controle/requisicoes");
+  ASSERT_TRUE(log);
+  const auto registros = json::parse(log->body);
+  ASSERT_FALSE(registros.empty());
+  bool achou = false;
+  for (const auto& r : registros)
+    if (r["status"] == 500) {
+      achou = true;
+      EXPECT_EQ(r["corpo"], json::parse(corpo));
+    }
+  EXPECT_TRUE(achou);
+}
+
 }  // namespace

@@ -323,3 +323,14 @@ export async function abrirPagina(p: Page, id: string): Promise<void> {
   await item.click();
   await expect.poll(() => item.getAttribute('aria-current')).toBe('page');
 }
+
+/** The same reset as `redefinir`, seeding `demo` or `vazia` (accounts only); after the test the start-up seed returns. */
+export async function reiniciarEmulador(emu: Emulador, semente: 'demo' | 'vazia'): Promise<void> {
+  await emu.controle('POST', '/controle/reiniciar', { semente });
+}
+
+/** Signed in as the demo account on a store with no subscriptions, on the home screen. */
+export async function entrarSemBots(arquivo: Arquivo): Promise<{ emu: Emulador; pagina: Page }> {
+  await reiniciarEmulador(arquivo.conjunto().emu, 'vazia');
+  return entrarComoDemo(arquivo);
+}

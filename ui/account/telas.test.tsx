@@ -1,18 +1,14 @@
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/preact';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
-const ponte = vi.hoisted(() => ({
-  invoke: vi.fn<(comando: string, args?: Record<string, unknown>) => Promise<unknown>>(),
-}));
-vi.mock('../core/ponte', () => ({ invoke: ponte.invoke, listen: () => () => undefined }));
+vi.mock('../core/ponte', () => import('../testes/servicoFalso'));
 
 import { limpar, type Perfil, type RegistroAssinatura } from '../core';
+import { servico } from '../testes/servicoFalso';
 import { TelaBots, TelaCatalogo, TelaInicio } from './index';
 
 const AGORA = new Date('2026-11-09T15:00:00Z').getTime();
 const nome = (t: string) => (n: string) => n.replace(/\s/g, ' ') === t;
-let respostas: Record<string, unknown>;
-let chamadas: { metodo: string; caminho: string; corpo: unknown }[];
 
 beforeEach(() => {
   vi.useFakeTimers({
@@ -29,18 +25,7 @@ beforeEach(() => {
   });
   limpar();
   localStorage.clear();
-  respostas = {};
-  chamadas = [];
-  ponte.invoke.mockReset();
-  ponte.invoke.mockImplementation((comando, args = {}) => {
-    if (comando !== 'api') return Promise.resolve(null);
-    const a = args as { metodo: string; caminho: string; corpo: unknown };
-    chamadas.push(a);
-    const r = respostas[`${a.metodo} ${a.caminho}`];
-    return Promise.resolve(
-      r === undefined ? { status: 404, corpo: {} } : { status: 200, corpo: { data: r } },
-    );
-  });
+  servico.reiniciar();
 });
 afterEach(() => {
   cleanup();
@@ -68,12 +53,12 @@ function sub(
 
 describe('bots list', () => {
   it('opens the only listed bot at once when it is active', async () => {
-    respostas['GET /dashboard/assinaturas'] = [
+    servico.rota('GET', '/dashboard/assinaturas', [
       sub('a', 'ativa'),
       sub('velho', 'pendente', {
         assinatura: { id: 'velho', status: 'pendente', created_at: '2026-11-09T12:00:00Z' },
       }),
-    ];
+    ]);
     const navegar = vi.fn();
     render(<TelaBots navegar={navegar} />);
     await passar();
@@ -86,7 +71,7 @@ describe('bots list', () => {
   ])(
     'one pending bot shows the list; the payment button only for the owner (%s)',
     async (_quem, dono, botoes) => {
-      respostas['GET /dashboard/assinaturas'] = [sub('p', 'pendente', { is_owner: dono })];
+      servico.rota('GET', '/dashboard/assinaturas', [sub('p', 'pendente', { is_owner: dono })]);
       const navegar = vi.fn();
       render(<TelaBots navegar={navegar} />);
       await passar();
@@ -101,7 +86,7 @@ describe('bots list', () => {
   );
 
   it('an empty account leads to the catalogue', async () => {
-    respostas['GET /dashboard/assinaturas'] = [];
+    servico.rota('GET', '/dashboard/assinaturas', []);
     const navegar = vi.fn();
     render(<TelaBots navegar={navegar} />);
     await passar();
@@ -121,8 +106,10 @@ describe('home', () => {
     is_admin: false,
   };
   it('12 needs-you entries: badge 9+, only the first 5 shown, each opens its bot page', async () => {
-    respostas['GET /dashboard/assinaturas'] = Array.from({ length: 12 }, (_, i) =>
-      sub(`s${i}`, 'ativa', { guild: null }),
+    servico.rota(
+      'GET',
+      '/dashboard/assinaturas',
+      Array.from({ length: 12 }, (_, i) => sub(`s${i}`, 'ativa', { guild: null })),
     );
     const navegar = vi.fn();
     render(<TelaInicio perfil={perfil} navegar={navegar} />);
@@ -149,14 +136,14 @@ describe('home', () => {
 
 describe('catalogue', () => {
   it('yearly sign-up: R$ 199,00 with terms ticked; back goes to the cards, then to the bots', async () => {
-    respostas['GET /catalogo/features'] = {
+    servico.rota('GET', '/catalogo/features', {
       sistemas_principais: [
         { slug: 'sis-tickets', preco_mensal: 19.9, descricao: 'Tickets', disponivel: true },
         { slug: 'sis-robux', preco_mensal: 29.9, descricao: 'Robux', disponivel: false },
       ],
-    };
-    respostas['GET /catalogo/planos'] = [];
-    respostas['POST /configurador/preco'] = { total_mensal: 19.9 };
+    });
+    servico.rota('GET', '/catalogo/planos', []);
+    servico.rota('POST', '/configurador/preco', { total_mensal: 19.9 });
     const navegar = vi.fn();
     let voltar: (() => void) | null = null;
     render(<TelaCatalogo navegar={navegar} registrarVoltar={(v) => (voltar = v)} />);
@@ -168,7 +155,7 @@ describe('catalogue', () => {
     screen.getByText(/R\$\s199,00 cobrado por ano/);
     fireEvent.click(screen.getByRole('button', { name: 'Assinar Bot de Ticket' }));
     await passar();
-    expect(chamadas.find((c) => c.caminho === '/configurador/preco')?.corpo).toEqual({
+    expect(servico.chamadasDe('POST', '/configurador/preco')[0]?.corpo).toEqual({
       sistemas: ['sis-tickets'],
       adicionais: [],
       motor_ia: 'ia-incluido',

@@ -1,4 +1,4 @@
-import { describe, expect, it } from 'vitest';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { nomeDoBot, type RegistroAssinatura } from '../../core';
 import {
   iaAcabando,
@@ -172,6 +172,14 @@ describe('listing, order and badges', () => {
 });
 
 describe('needs-you list', () => {
+  // AGORA is 12:00 in São Paulo; calendar days are local ones.
+  const tzAntes = process.env.TZ;
+  beforeAll(() => {
+    process.env.TZ = 'America/Sao_Paulo';
+  });
+  afterAll(() => {
+    process.env.TZ = tzAntes;
+  });
   const emServidor: Guild = { token_configurado: true, guild_id: '9', bot_status: 'offline' };
   it.each<[string, RegistroAssinatura, [string, string, string, string | undefined][]]>([
     [
@@ -207,9 +215,9 @@ describe('needs-you list', () => {
     ],
     ['online and not due soon', sub('a', 'ativa', noAr), []],
     [
-      'due later today counts as 1 dia (days rounded up)',
+      'due later today',
       sub('a', 'ativa', noAr, { proximo_faturamento: iso(AGORA + 3 * HORA) }),
-      [['ar', 'atencao', 'Bot a: renova em 1 dia', undefined]],
+      [['ar', 'atencao', 'Bot a: renova em hoje', undefined]],
     ],
     [
       'due date just passed',
@@ -248,6 +256,57 @@ describe('needs-you list', () => {
     const lista = precisaDeVoce([a], nomeDoBot, AGORA);
     expect(lista.map((p) => [p.chave, p.tom, p.texto, p.pagina])).toEqual(esperado);
     for (const p of lista) expect(p.assinatura).toBe(a);
+  });
+
+  // Days to the due date count local calendar dates, not 24-hour spans rounded up.
+  it.each<[string, string, string, string | null]>([
+    ['due 23:30 today, at 08:00', '2026-11-09T08:00:00-03:00', '2026-11-09T23:30:00-03:00', 'hoje'],
+    [
+      'due 00:30 tomorrow, at 23:00',
+      '2026-11-09T23:00:00-03:00',
+      '2026-11-10T00:30:00-03:00',
+      '1 dia',
+    ],
+    // 02:00 UTC on the 10th is still the 9th in São Paulo.
+    [
+      'due tomorrow by UTC, today locally',
+      '2026-11-09T10:00:00-03:00',
+      '2026-11-10T02:00:00Z',
+      'hoje',
+    ],
+    ['zone-less due time read as UTC', '2026-11-09T10:00:00-03:00', '2026-11-10T02:00:00', 'hoje'],
+    ['due 00:10 today, at 23:50', '2026-11-09T23:50:00-03:00', '2026-11-09T00:10:00-03:00', 'hoje'],
+    [
+      'due 23:59 yesterday, at 00:01',
+      '2026-11-10T00:01:00-03:00',
+      '2026-11-09T23:59:00-03:00',
+      null,
+    ],
+    ['due 23:59 five days on', '2026-11-09T00:01:00-03:00', '2026-11-14T23:59:00-03:00', '5 dias'],
+    [
+      'due 00:01 six days on, at 23:59',
+      '2026-11-09T23:59:00-03:00',
+      '2026-11-15T00:01:00-03:00',
+      null,
+    ],
+  ])('%s', (_caso, agora, vence, esperado) => {
+    const a = sub('a', 'ativa', noAr, { proximo_faturamento: vence });
+    const textos = precisaDeVoce([a], nomeDoBot, Date.parse(agora)).map((p) => p.texto);
+    expect(textos).toEqual(esperado === null ? [] : [`Bot a: renova em ${esperado}`]);
+  });
+
+  it('counts whole calendar days across a clock change', () => {
+    // New York moves its clocks forward on 8 March 2026: local midnights 71 h apart.
+    process.env.TZ = 'America/New_York';
+    try {
+      const a = sub('a', 'ativa', noAr, { proximo_faturamento: '2026-03-10T00:30:00-04:00' });
+      const agora = Date.parse('2026-03-07T23:00:00-05:00');
+      expect(precisaDeVoce([a], nomeDoBot, agora).map((p) => p.texto)).toEqual([
+        'Bot a: renova em 3 dias',
+      ]);
+    } finally {
+      process.env.TZ = 'America/Sao_Paulo';
+    }
   });
 
   it('uses "Bot sem nome" for a nameless bot', () => {

@@ -147,12 +147,21 @@ function problema(a: RegistroAssinatura, bot: string): Problema | null {
   return ['o', 'alerta', `${bot}: fora do ar`];
 }
 
-/** Whole days until the due date, rounded up; null without a readable one. */
+/** The local calendar day of `ms`, as a count of days (UTC day numbers: no DST gaps). */
+function diaLocal(ms: number): number {
+  const d = new Date(ms);
+  return Date.UTC(d.getFullYear(), d.getMonth(), d.getDate()) / DIA;
+}
+
+/**
+ * Calendar days from today to the due date, by local dates: a due time later today
+ * is 0 ("hoje"), tomorrow is 1 whatever the hour, yesterday -1. Null without a
+ * readable due date.
+ */
 export function diasParaVencer(a: RegistroAssinatura, agora: number): number | null {
   const vence = lerData(a.assinatura.proximo_faturamento);
   if (!vence) return null;
-  // `|| 0` folds the -0 of a due date just passed into "hoje".
-  return Math.ceil((vence.getTime() - agora) / DIA) || 0;
+  return diaLocal(vence.getTime()) - diaLocal(agora);
 }
 
 function textoRenova(bot: string, d: number): string {

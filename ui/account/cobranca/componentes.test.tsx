@@ -1,12 +1,17 @@
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/preact';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
-const ponte = vi.hoisted(() => ({
-  invoke: vi.fn<(comando: string, args?: Record<string, unknown>) => Promise<unknown>>(),
-}));
-vi.mock('../../core/ponte', () => ({ invoke: ponte.invoke, listen: () => () => undefined }));
+vi.mock('../../core/ponte', () => import('../../testes/servicoFalso'));
 
 import { chaves, entrada, guardar, limpar, type RegistroAssinatura } from '../../core';
+import {
+  falha,
+  ok,
+  servico,
+  type Manipulador,
+  type Pedido,
+  type Resposta,
+} from '../../testes/servicoFalso';
 import { DialogoRenovacao } from './DialogoRenovacao';
 import { Faturas } from './Faturas';
 
@@ -15,26 +20,10 @@ const rs = (t: string) => `R$ ${t}`;
 const nome = (t: string) => (n: string) => n.replace(/\s/g, ' ') === t;
 const AGORA = new Date('2026-11-09T15:00:00Z').getTime();
 
-interface Req {
-  metodo: string;
-  caminho: string;
-  corpo: unknown;
-  cabecalhos: Record<string, string> | null;
+/** Answers in turn; the last one repeats. */
+function emSequencia(...respostas: Resposta[]): Manipulador {
+  return () => (respostas.length > 1 ? respostas.shift()! : respostas[0]!);
 }
-
-/** A small stand-in service: scripted answers per "METHOD path", last one repeats. */
-let roteiro: Record<string, unknown[]>;
-let pedidos: Req[];
-
-function responder(metodo: string, caminho: string): unknown {
-  const fila = roteiro[`${metodo} ${caminho}`];
-  if (!fila || fila.length === 0) return { status: 404, corpo: { error: { message: 'nada' } } };
-  const r = fila.length > 1 ? fila.shift() : fila[0];
-  return typeof r === 'function' ? (r as () => unknown)() : r;
-}
-
-const ok = (data: unknown) => ({ status: 200, corpo: { data } });
-const falha = (status: number, message: string) => ({ status, corpo: { error: { message } } });
 
 beforeEach(() => {
   vi.useFakeTimers({
@@ -51,15 +40,7 @@ beforeEach(() => {
   });
   limpar();
   localStorage.clear();
-  roteiro = {};
-  pedidos = [];
-  ponte.invoke.mockReset();
-  ponte.invoke.mockImplementation((comando, args = {}) => {
-    if (comando !== 'api') return Promise.resolve(null);
-    const r = args as unknown as Req;
-    pedidos.push(r);
-    return Promise.resolve(responder(r.metodo, r.caminho));
-  });
+  servico.reiniciar();
 });
 afterEach(() => {
   cleanup();
@@ -72,8 +53,8 @@ async function passar(ms: number) {
   });
 }
 
-function enviados(metodo: string, caminho: string): Req[] {
-  return pedidos.filter((p) => p.metodo === metodo && p.caminho === caminho);
+function enviados(metodo: string, caminho: string): Pedido[] {
+  return servico.chamadasDe(metodo, caminho);
 }
 
 function sub(mais: Partial<RegistroAssinatura['assinatura']> = {}): RegistroAssinatura {
@@ -93,13 +74,17 @@ function sub(mais: Partial<RegistroAssinatura['assinatura']> = {}): RegistroAssi
 const RENOVAR = '/dashboard/assinaturas/sub%2F1/renovar';
 const ORDEM = { order_id: 'o-1', valor: 89.7, pix_qr_code: '00020126PIX' };
 
-function chaveDe(r: Req | undefined): string | undefined {
+function chaveDe(r: Pedido | undefined): string | undefined {
   return r?.cabecalhos?.['Idempotency-Key'];
 }
 
 describe('renewal dialog', () => {
   it('monthly: totals per period, terms gate pay, a retry keeps the key, a new period gets a new one', async () => {
-    roteiro[`POST ${RENOVAR}`] = [falha(500, 'Deu ruim no servidor.'), ok(ORDEM)];
+    servico.rota(
+      'POST',
+      RENOVAR,
+      emSequencia(falha(500, 'ERRO', 'Deu ruim no servidor.'), ok(ORDEM)),
+    );
     render(
       <DialogoRenovacao assinatura={sub()} aoFechar={() => undefined} aoPagar={() => undefined} />,
     );
@@ -170,9 +155,9 @@ describe('renewal dialog', () => {
   });
 
   it('pending: no open PIX fails with the fixed sentence', async () => {
-    roteiro['GET /dashboard/faturas'] = [
-      ok([{ id: 'f1', subscription_id: 'sub/1', status: 'pendente', pix_qr_code: null }]),
-    ];
+    servico.rota('GET', '/dashboard/faturas', [
+      { id: 'f1', subscription_id: 'sub/1', status: 'pendente', pix_qr_code: null },
+    ]);
     render(
       <DialogoRenovacao
         assinatura={sub({ status: 'pendente' })}
@@ -189,21 +174,22 @@ describe('renewal dialog', () => {
   });
 
   it('pending: shows the invoice PIX until 0:00, keeps watching, and a late payment still lands', async () => {
-    roteiro['GET /dashboard/faturas'] = [
-      ok([
-        { id: 'f0', subscription_id: 'outra', status: 'pendente', pix_qr_code: 'X' },
-        {
-          id: 'f1',
-          subscription_id: 'sub/1',
-          status: 'pendente',
-          valor: 29.9,
-          pix_qr_code: 'PIX-F1',
-          created_at: '2026-11-09T14:10:00',
-        },
-      ]),
-    ];
-    const pendente = ok({ status: 'pendente' });
-    roteiro['GET /checkout/f1'] = [falha(502, 'x'), pendente];
+    servico.rota('GET', '/dashboard/faturas', [
+      { id: 'f0', subscription_id: 'outra', status: 'pendente', pix_qr_code: 'X' },
+      {
+        id: 'f1',
+        subscription_id: 'sub/1',
+        status: 'pendente',
+        valor: 29.9,
+        pix_qr_code: 'PIX-F1',
+        created_at: '2026-11-09T14:10:00',
+      },
+    ]);
+    servico.rota(
+      'GET',
+      '/checkout/f1',
+      emSequencia(falha(502, 'ERRO', 'x'), ok({ status: 'pendente' })),
+    );
     guardar(chaves.assinaturas, []);
     const aoPagar = vi.fn();
     const aoFechar = vi.fn();
@@ -228,7 +214,7 @@ describe('renewal dialog', () => {
     d.getByText('Esse PIX venceu. Gere outro, o valor é o mesmo.');
     const lidas = enviados('GET', '/checkout/f1').length;
     expect(lidas).toBeGreaterThan(100);
-    roteiro['GET /checkout/f1'] = [ok({ status: 'pago' })];
+    servico.rota('GET', '/checkout/f1', { status: 'pago' });
     await passar(4000);
     d.getByText('Pagamento confirmado');
     d.getByText('O bot volta a funcionar em instantes.');
@@ -243,7 +229,11 @@ describe('renewal dialog', () => {
   });
 
   it('an answer without a PIX code is a failure and the retry keeps the key', async () => {
-    roteiro[`POST ${RENOVAR}`] = [ok({ order_id: 'o-1', status: 'pendente' }), ok(ORDEM)];
+    servico.rota(
+      'POST',
+      RENOVAR,
+      emSequencia(ok({ order_id: 'o-1', status: 'pendente' }), ok(ORDEM)),
+    );
     render(
       <DialogoRenovacao assinatura={sub()} aoFechar={() => undefined} aoPagar={() => undefined} />,
     );
@@ -262,7 +252,7 @@ describe('renewal dialog', () => {
 
 describe('PIX code copy', () => {
   it('says Copiado for 2.5 s; a refused clipboard leaves the code selectable with the sentence', async () => {
-    roteiro[`POST ${RENOVAR}`] = [ok(ORDEM)];
+    servico.rota('POST', RENOVAR, ORDEM);
     const escrever = vi.fn<(t: string) => Promise<void>>().mockResolvedValueOnce(undefined);
     escrever.mockRejectedValue(new Error('negado'));
     Object.defineProperty(navigator, 'clipboard', {
@@ -296,46 +286,44 @@ describe('PIX code copy', () => {
 
 describe('invoices', () => {
   it('shows the figures, the history and pays an open invoice; closing re-reads', async () => {
-    roteiro['GET /dashboard/faturas'] = [
-      ok([
-        {
-          id: 'a',
-          nome_bot: 'Loja',
-          descricao: 'Bot de Robux · 30 dias',
-          valor: 29.9,
-          status: 'pago',
-          created_at: '2026-10-01T12:00:00Z',
-          paid_at: '2026-10-01T12:05:00Z',
-        },
-        {
-          id: 'b',
-          nome_bot: 'Loja',
-          descricao: 'Renovação',
-          valor: 19.9,
-          status: 'pago',
-          created_at: '2025-10-01T12:00:00Z',
-          paid_at: null,
-        },
-        {
-          id: 'c',
-          nome_bot: 'Tickets',
-          descricao: 'Bot de Ticket',
-          valor: 9.9,
-          status: 'pendente',
-          created_at: '2026-11-09T14:00:00Z',
-          pix_qr_code: 'PIX-C',
-        },
-        {
-          id: 'd',
-          nome_bot: 'X',
-          descricao: 'Y',
-          valor: 5,
-          status: 'estornado',
-          created_at: '2026-11-01T12:00:00Z',
-        },
-      ]),
-    ];
-    roteiro['GET /checkout/c'] = [ok({ status: 'pendente' })];
+    servico.rota('GET', '/dashboard/faturas', [
+      {
+        id: 'a',
+        nome_bot: 'Loja',
+        descricao: 'Bot de Robux · 30 dias',
+        valor: 29.9,
+        status: 'pago',
+        created_at: '2026-10-01T12:00:00Z',
+        paid_at: '2026-10-01T12:05:00Z',
+      },
+      {
+        id: 'b',
+        nome_bot: 'Loja',
+        descricao: 'Renovação',
+        valor: 19.9,
+        status: 'pago',
+        created_at: '2025-10-01T12:00:00Z',
+        paid_at: null,
+      },
+      {
+        id: 'c',
+        nome_bot: 'Tickets',
+        descricao: 'Bot de Ticket',
+        valor: 9.9,
+        status: 'pendente',
+        created_at: '2026-11-09T14:00:00Z',
+        pix_qr_code: 'PIX-C',
+      },
+      {
+        id: 'd',
+        nome_bot: 'X',
+        descricao: 'Y',
+        valor: 5,
+        status: 'estornado',
+        created_at: '2026-11-01T12:00:00Z',
+      },
+    ]);
+    servico.rota('GET', '/checkout/c', { status: 'pendente' });
     render(<Faturas />);
     await passar(0);
     await passar(2000);
@@ -358,7 +346,7 @@ describe('invoices', () => {
   });
 
   it('says so when there is nothing yet', async () => {
-    roteiro['GET /dashboard/faturas'] = [ok([])];
+    servico.rota('GET', '/dashboard/faturas', []);
     render(<Faturas />);
     await passar(0);
     screen.getByText('Nenhum pagamento ainda.');
