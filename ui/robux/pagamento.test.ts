@@ -10,7 +10,12 @@ describe('nobody can pay', () => {
     ['runtime unknown', { bancoAtivo: null, bancos: [] }, undefined, null],
     ['no banks, PIX off', { bancoAtivo: null, bancos: [] }, pix(false), true],
     ['no banks, PIX on', { bancoAtivo: null, bancos: [] }, pix(true), false],
-    ['active bank configured', { bancoAtivo: 'efi', bancos: [banco('efi', true)] }, pix(false), false],
+    [
+      'active bank configured',
+      { bancoAtivo: 'efi', bancos: [banco('efi', true)] },
+      pix(false),
+      false,
+    ],
     // A configured bank that is not the active one does not receive.
     [
       'configured bank not active',

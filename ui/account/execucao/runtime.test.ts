@@ -75,7 +75,9 @@ describe('runtime settings write', () => {
   it('sends the PATCH once and the answer replaces the cached record', async () => {
     const novo = { ...REGISTRO, config_version: 8, presence_texto: 'Natal' };
     servico.rota('PATCH', CAMINHO, () => ok(novo));
-    await expect(salvarRuntime('a/b', REGISTRO, { presence_texto: 'Natal' })).resolves.toEqual(novo);
+    await expect(salvarRuntime('a/b', REGISTRO, { presence_texto: 'Natal' })).resolves.toEqual(
+      novo,
+    );
     expect(servico.chamadas.map((c) => `${c.metodo} ${c.caminho}`)).toEqual([
       'PATCH /dashboard/assinaturas/a%2Fb/runtime-settings',
     ]);
@@ -85,16 +87,19 @@ describe('runtime settings write', () => {
   it.each<[string, number, string]>([
     ['409', 409, 'VERSAO_DESATUALIZADA'],
     ['the code alone', 400, 'VERSAO_DESATUALIZADA'],
-  ])('a stale version (%s) re-reads, fails with the service text, writes no more', async (_c, status, code) => {
-    const atual = { ...REGISTRO, config_version: 9 };
-    servico.rota('PATCH', CAMINHO, () => falha(status, code, 'Alguém mudou antes de você.'));
-    servico.rota('GET', CAMINHO, atual);
-    await expect(salvarRuntime('s', REGISTRO, { pix_enabled: false })).rejects.toThrow(
-      'Alguém mudou antes de você.',
-    );
-    expect(servico.chamadas.map((c) => c.metodo)).toEqual(['PATCH', 'GET']);
-    expect(obter('runtime:s')).toEqual(atual);
-  });
+  ])(
+    'a stale version (%s) re-reads, fails with the service text, writes no more',
+    async (_c, status, code) => {
+      const atual = { ...REGISTRO, config_version: 9 };
+      servico.rota('PATCH', CAMINHO, () => falha(status, code, 'Alguém mudou antes de você.'));
+      servico.rota('GET', CAMINHO, atual);
+      await expect(salvarRuntime('s', REGISTRO, { pix_enabled: false })).rejects.toThrow(
+        'Alguém mudou antes de você.',
+      );
+      expect(servico.chamadas.map((c) => c.metodo)).toEqual(['PATCH', 'GET']);
+      expect(obter('runtime:s')).toEqual(atual);
+    },
+  );
 
   it('a conflict whose re-read fails still shows the conflict', async () => {
     servico.rota('PATCH', CAMINHO, () => falha(409, 'VERSAO_DESATUALIZADA', 'Versão velha.'));

@@ -56,9 +56,13 @@ export function corpoRuntime(registro: unknown, mudanca: MudancaRuntime): Record
     pix_key_action: novaChave === '' ? 'preserve' : 'replace',
     pix_key: novaChave === '' ? null : novaChave,
     pix_receiver_name:
-      mudanca.pix_receiver_name !== undefined ? mudanca.pix_receiver_name : ouNulo(pix.receiver_name),
+      mudanca.pix_receiver_name !== undefined
+        ? mudanca.pix_receiver_name
+        : ouNulo(pix.receiver_name),
     pix_receiver_city:
-      mudanca.pix_receiver_city !== undefined ? mudanca.pix_receiver_city : ouNulo(pix.receiver_city),
+      mudanca.pix_receiver_city !== undefined
+        ? mudanca.pix_receiver_city
+        : ouNulo(pix.receiver_city),
   };
   if (mudanca.presence_texto !== undefined) corpo.presence_texto = mudanca.presence_texto;
   corpo.config_version = ouNulo(r.config_version);
