@@ -9,13 +9,19 @@ const NBSP = '\u00a0';
 const reais = (n: number) =>
   new Intl.NumberFormat('pt-BR', { style: 'currency', currency: 'BRL' }).format(n);
 
-/** The figure under a label: its value and its small text. */
+/**
+ * The figure under a label: its value (read while the page clock moves on, so reads
+ * land and the count-up plays out) and its small text.
+ */
 function figura(p: Page, rotulo: string) {
   const caixa = p.locator('.inicio-figura').filter({
     has: p.locator('.inicio-figura-rotulo', { hasText: rotulo }),
   });
   return {
-    valor: () => caixa.locator('.inicio-figura-valor').innerText(),
+    valor: async () => {
+      await p.clock.runFor(1000);
+      return caixa.locator('.inicio-figura-valor').innerText();
+    },
     pequeno: () => caixa.locator('.inicio-figura-pequeno').innerText(),
   };
 }
@@ -67,12 +73,13 @@ describe.skipIf(arquivo.motivo !== null)('bot overview, end to end', () => {
     expect(await linhas(p, 'inicio-vendas').count()).toBe(5);
     await semViolacoes(p);
 
-    // Polled every 30 s while shown.
-    const resumos = () => contar(emu, 'GET', '/dashboard/sub-robux/kd/resumo');
+    // The order lists are polled every 30 s while shown (the sales watcher reads them
+    // only after a new sale, which this seed never makes).
+    const robux = () => contar(emu, 'GET', '/dashboard/sub-robux/kd/pedidos?tipo=robux');
     const gamepass = () => contar(emu, 'GET', '/dashboard/sub-robux/kd/pedidos?tipo=gamepass');
-    const [r0, g0] = [await resumos(), await gamepass()];
+    const [r0, g0] = [await robux(), await gamepass()];
     await p.clock.fastForward(30_000);
-    await expect.poll(resumos).toBe(r0 + 1);
+    await expect.poll(robux).toBe(r0 + 1);
     await expect.poll(gamepass).toBe(g0 + 1);
 
     // An entry opens the page that fixes it.
@@ -86,30 +93,50 @@ describe.skipIf(arquivo.motivo !== null)('bot overview, end to end', () => {
     await p.evaluate(() => (document.activeElement as HTMLElement | null)?.blur());
     await p.keyboard.press('Escape');
     await expect.poll(() => p.locator('[data-guia="tela-bot"]').count()).toBe(0);
-    const r1 = await resumos();
+    const [r1, g1] = [await robux(), await gamepass()];
     await p.clock.fastForward(90_000);
     await p.clock.runFor(1000);
-    expect(await resumos()).toBe(r1);
+    expect([await robux(), await gamepass()]).toEqual([r1, g1]);
   });
 
   it('Robux under reduced motion: the figures show their final value at once', async () => {
     const { pagina: p } = await entrarComAssinaturas(arquivo);
     await p.emulateMedia({ reducedMotion: 'reduce' });
-    // Time stands still: a count-up could not move a single frame.
-    await p.clock.pauseAt(Date.now() + 1000);
+    // Every text the "Entrega automática" figure shows, from before the bot opens.
+    await p.evaluate(() => {
+      const vistos: string[] = [];
+      (window as unknown as { vistos: string[] }).vistos = vistos;
+      const anotar = () => {
+        for (const f of document.querySelectorAll('.inicio-figura')) {
+          if (f.querySelector('.inicio-figura-rotulo')?.textContent !== 'Entrega automática')
+            continue;
+          const t = f.querySelector('.inicio-figura-valor')?.textContent ?? '';
+          if (vistos.at(-1) !== t) vistos.push(t);
+        }
+      };
+      new MutationObserver(anotar).observe(document.body, {
+        subtree: true,
+        childList: true,
+        characterData: true,
+      });
+    });
     await abrirBot(p, 'Kora Robux Store');
-    const valor = figura(p, 'Pedidos hoje').valor;
+    const valor = figura(p, 'Entrega automática').valor;
     await expect.poll(valor).not.toBe('—');
-    const pedidosHoje = await p.evaluate(
+    const percentual = await p.evaluate(
       () =>
         (
           JSON.parse(localStorage.getItem('kora-app:dados:kd-resumo:sub-robux') ?? 'null') as {
-            valor: { pedidosHoje: number };
+            valor: { percentualAuto: number };
           } | null
-        )?.valor.pedidosHoje,
+        )?.valor.percentualAuto,
     );
-    expect(await valor()).toBe(String(pedidosHoje));
-    expect(pedidosHoje).toBeGreaterThan(0);
+    // The seed delivers most orders by itself: well above 0.
+    expect(percentual).toBeGreaterThan(0);
+    expect(await valor()).toBe(`${percentual}%`);
+    await p.clock.runFor(2000);
+    const vistos = await p.evaluate(() => (window as unknown as { vistos: string[] }).vistos);
+    expect(vistos.filter((v) => v !== '—')).toEqual([`${percentual}%`]);
   });
 
   it('store: nobody can pay, the sold-out product, a failed refund, ticket médio', async () => {
@@ -128,9 +155,9 @@ describe.skipIf(arquivo.motivo !== null)('bot overview, end to end', () => {
       .toBe('3 Precisa de você Ninguém consegue pagar · 1 produto esgotado · 1 reembolso falhou');
     await p.getByText('1 venda voltou nos últimos 30 dias · R$ 19,90', { exact: true }).waitFor();
     expect(await linhas(p, 'inicio-vendas').allInnerTexts()).toHaveLength(3);
-    expect((await linhas(p, 'inicio-vendas').first().innerText()).split('\n')[0]).toBe(
-      'Conta Premium 30 dias',
-    );
+    expect(
+      await linhas(p, 'inicio-vendas').first().locator('.inicio-linha-titulo').innerText(),
+    ).toBe('Conta Premium 30 dias');
     await cabeca.click();
     await p.getByText('ninguém consegue comprar, reponha em Produtos').waitFor();
     await semViolacoes(p);
