@@ -145,6 +145,11 @@ void semear_kora_store(Emulador& em, Semente semente) {
     carrinho(em, a, 304, "aberto", 1990, "Conta Premium 30 dias", "prod-1", h / 10);
     carrinho(em, a, 305, "entregue", 990, "Pacote de Moedas 1000", "prod-2", 30 * h);
     carrinho(em, a, 306, "expirado", 1990, "Conta Premium 30 dias", "prod-1", 50 * h);
+    if (a == "sub-vendas") {
+      // A refund the bot could not make, and sales the recovery brought back.
+      carrinho(em, a, 307, "reembolso_falhou", 990, "Pacote de Moedas 1000", "prod-2", 5 * h);
+      d.por(a, "ks-recuperar-res", {{"recuperadas", 1}, {"valor", 19.9}, {"motivos", json::array()}});
+    }
   }
 }
 

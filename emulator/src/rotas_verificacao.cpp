@@ -59,6 +59,41 @@ void semear_verificacao(Emulador& em, Semente semente) {
                      {"guild_name", "Comunidade Verificada"},
                      {"membros_ativos", 1873},
                      {"membros_revogados", 41}});
+
+  // Thirty days of verifications, a few a day in the last week.
+  json dias = json::array();
+  int ultimos_7 = 0, total = 0;
+  for (int i = 29; i >= 0; --i) {
+    const int n = i < 7 ? (i % 3 == 0 ? 3 : 1) : (i % 4 == 0 ? 2 : 0);
+    if (i < 7) ultimos_7 += n;
+    total += n;
+    dias.push_back({{"dia", agora_iso(-86400LL * i).substr(0, 10)}, {"verificados", n}});
+  }
+  em.documentos.por("sub-oauth", "oauth-atividade", {{"ultimos_7", ultimos_7}, {"total", total}, {"dias", dias}});
+
+  // The first members page, newest first: one took the authorisation back, one has
+  // neither a name nor a picture.
+  const auto membro = [](const char* id, json nome, json avatar, std::int64_t ha_s, bool revogado) {
+    return json{{"discord_user_id", id},
+                {"username", std::move(nome)},
+                {"avatar_url", std::move(avatar)},
+                {"verified_at", agora_iso(-ha_s)},
+                {"conta_criada_em", agora_iso(-86400LL * 800)},
+                {"revoked_at", revogado ? json(agora_iso(-ha_s + 1800)) : json(nullptr)},
+                {"no_servidor_atual", !revogado}};
+  };
+  const json itens = json::array(
+      {membro("410000000000000001", "marina.silva", nullptr, 20 * 60, false),
+       membro("410000000000000002", "joaopedro", "https://cdn.discordapp.com/embed/avatars/1.png", 3 * 3600, false),
+       membro("410000000000000003", "gamer_rj", nullptr, 26 * 3600, true),
+       membro("410000000000000004", nullptr, nullptr, 2 * 86400, false),
+       membro("410000000000000005", "luiza", nullptr, 3 * 86400, false),
+       membro("410000000000000006", "pedrinho", nullptr, 5 * 86400, false)});
+  em.documentos.por("sub-oauth", "oauth-membros",
+                    {{"itens", itens},
+                     {"total", 1914},
+                     {"por_pagina", 50},
+                     {"contagens", {{"todos", 1914}, {"ativos", 1873}, {"revogados", 41}}}});
 }
 
 }  // namespace

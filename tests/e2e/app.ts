@@ -303,10 +303,18 @@ export async function irPela(p: Page, consulta: string): Promise<void> {
   await p.keyboard.press('Enter');
 }
 
+/** Waits for the overview (`inicio`) of the bot with this name. */
+export async function noInicio(p: Page, nome: string): Promise<void> {
+  await p
+    .locator('[data-guia="pagina-inicio"]')
+    .getByRole('heading', { level: 1, name: nome, exact: true })
+    .waitFor();
+}
+
 /** Opens a bot by its name through the palette and waits for its home screen. */
 export async function abrirBot(p: Page, nome: string): Promise<void> {
   await irPela(p, nome.toLowerCase());
-  await p.getByText(`Início · ${nome}`).waitFor();
+  await noInicio(p, nome);
 }
 
 /**

@@ -1,6 +1,6 @@
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
-import { contar, entrarComoDemo, mudarAssinatura, prepararArquivo } from './app';
+import { contar, entrarComoDemo, mudarAssinatura, noInicio, prepararArquivo } from './app';
 import { historicoDesktop, type Emulador } from './processos';
 
 const arquivo = prepararArquivo();
@@ -51,7 +51,7 @@ describe.skipIf(arquivo.motivo !== null)('notices and desktop alerts, end to end
 
     // The notice leads to the bot.
     await menu.getByText('Bot fora do ar').click();
-    await p.getByText('Início · Kora Robux Store').waitFor();
+    await noInicio(p, 'Kora Robux Store');
 
     // Without the focus the alert also goes to the desktop through the host.
     expect(historicoDesktop()).not.toContain('Kora Robux Store voltou a responder.');

@@ -8,6 +8,7 @@ import {
   abrirPaleta,
   entrarComAssinaturas,
   irPela,
+  noInicio,
   prepararArquivo,
 } from './app';
 import { apagarToken, guardarToken, portaLivre, RAIZ } from './processos';
@@ -96,7 +97,7 @@ describe.skipIf(arquivo.motivo !== null)('first-minute defects, end to end', () 
     );
     expect(await p.locator('.paleta-item.selecionado').getAttribute('id')).toBe('paleta-0');
     await p.keyboard.press('Enter');
-    await p.getByText('Início · Kora Robux Store').waitFor();
+    await noInicio(p, 'Kora Robux Store');
 
     // A real movement over the list does select.
     campo = await abrirPaleta(p);

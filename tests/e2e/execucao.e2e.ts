@@ -85,7 +85,6 @@ describe.skipIf(arquivo.motivo !== null)('bot runtime control and support, end t
     await expect
       .poll(() => contar(emu, 'GET', '/dashboard/assinaturas/sub-robux/suporte'))
       .toBe(leituras + 1);
-    await p.getByRole('heading', { name: 'Início' }).waitFor();
     expect(await aviso.count()).toBe(0);
 
     await p.getByRole('button', { name: 'Relatar um problema' }).click();
@@ -121,7 +120,6 @@ describe.skipIf(arquivo.motivo !== null)('bot runtime control and support, end t
   it('a team member has no power control; a verification bot marks its undone steps', async () => {
     const { emu, pagina: p } = await entrarComAssinaturas(arquivo);
     await abrirBot(p, 'Loja da Parceira');
-    await p.getByRole('heading', { name: 'Início' }).waitFor();
     await p.getByRole('button', { name: 'Relatar um problema' }).waitFor();
     expect(await p.locator('[data-guia="energia"]').count()).toBe(0);
     expect(

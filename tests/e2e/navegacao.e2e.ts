@@ -1,6 +1,6 @@
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
-import { abrirPaleta, entrarComAssinaturas, irPela, prepararArquivo } from './app';
+import { abrirPaleta, entrarComAssinaturas, irPela, noInicio, prepararArquivo } from './app';
 import { semViolacoes } from './navegador';
 
 const arquivo = prepararArquivo();
@@ -32,8 +32,7 @@ describe.skipIf(arquivo.motivo !== null)('navigation, end to end', () => {
   it('store bot: side-bar search, store accent, help on F1, Escape order', async () => {
     const p = await dentro();
     await irPela(p, 'loja digital');
-    await p.getByRole('heading', { name: 'Início' }).waitFor();
-    await p.getByText('Início · Loja Digital').waitFor();
+    await noInicio(p, 'Loja Digital');
     expect(await p.evaluate(() => document.documentElement.classList.contains('tema-market'))).toBe(
       true,
     );
@@ -55,7 +54,9 @@ describe.skipIf(arquivo.motivo !== null)('navigation, end to end', () => {
     await busca.fill('pix');
     await p.getByText('2 lugares com isso').waitFor();
     await resultados.first().click();
-    await p.getByRole('heading', { name: 'Pagamento' }).waitFor();
+    await expect
+      .poll(() => p.locator('[data-guia="lateral-pagamento"]').getAttribute('aria-current'))
+      .toBe('page');
     expect(await busca.inputValue()).toBe('');
 
     await p.keyboard.press('F1');
@@ -67,7 +68,9 @@ describe.skipIf(arquivo.motivo !== null)('navigation, end to end', () => {
     // Escape closes only the dialog, then goes back to the bots list.
     await p.keyboard.press('Escape');
     expect(await p.getByRole('dialog').count()).toBe(0);
-    await p.getByRole('heading', { name: 'Pagamento' }).waitFor();
+    await expect
+      .poll(() => p.locator('[data-guia="lateral-pagamento"]').getAttribute('aria-current'))
+      .toBe('page');
     await p.evaluate(() => (document.activeElement as HTMLElement | null)?.blur());
     await p.keyboard.press('Escape');
     await p.locator('[data-guia="tela-dozi"]').waitFor();

@@ -32,3 +32,14 @@ export {
   iaAcabando,
   seloPrazo,
 } from './assinaturas';
+// The run phase and the runtime settings record, for the bot overview and the
+// payment and profile screens.
+export {
+  consultaRuntime,
+  consultaStatusServidor,
+  corpoRuntime,
+  faseDeExecucao,
+  lerStatus,
+  salvarRuntime,
+  type MudancaRuntime,
+} from './execucao';

@@ -1,4 +1,10 @@
 export * from './verificacao/checklist';
 export { ChipVersao } from './versoes';
 export * from './mensagem';
-export { consultaAjustesOauth } from './verificacao/consultas';
+export {
+  consultaAjustesOauth,
+  consultaAtividadeOauth,
+  consultaPrimeirosMembros,
+  PRIMEIRA_PAGINA_MEMBROS,
+} from './verificacao/consultas';
+export { lerMembrosVerificados, type MembroVerificado } from './verificacao/membros';

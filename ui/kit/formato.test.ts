@@ -67,6 +67,21 @@ describe('tempos relativos', () => {
     expect(tempoRelativo(agora - atras, agora)).toBe(texto);
   });
 
+  // The bands stay those of the time passed; only the count is rounded to the nearest.
+  it.each([
+    [29 * S, 'agora', 'agora'],
+    [MIN + 29 * S, 'há 1 min', 'há 1 min'],
+    [MIN + 30 * S, 'há 1 min', 'há 2 min'],
+    [59 * MIN + 59 * S, 'há 59 min', 'há 60 min'],
+    [H + 29 * MIN, 'há 1 h', 'há 1 h'],
+    [H + 30 * MIN, 'há 1 h', 'há 2 h'],
+    [23 * H + 59 * MIN, 'há 23 h', 'há 24 h'],
+    [24 * H, '09/03, 12:00', '09/03, 12:00'],
+  ])('%s ms atrás: down %s, nearest %s', (atras, abaixo, proximo) => {
+    expect(tempoRelativo(agora - atras, agora, 'abaixo')).toBe(abaixo);
+    expect(tempoRelativo(agora - atras, agora, 'proximo')).toBe(proximo);
+  });
+
   it.each([
     [0, 'agora há pouco'],
     [MIN + 59 * S, 'agora há pouco'],

@@ -117,14 +117,26 @@ function decorrido(d: Date, agora: number): number {
   return Math.max(0, agora - d.getTime());
 }
 
-/** "agora", "há {n} min", "há {n} h", then "dd/mm, hh:mm". */
-export function tempoRelativo(valor: Instante | null | undefined, agora = Date.now()): string {
+/** How the minutes and hours of a relative time are rounded. */
+export type Arredondamento = 'abaixo' | 'proximo';
+
+/**
+ * "agora", "há {n} min", "há {n} h", then "dd/mm, hh:mm". The bands go by the
+ * time passed; `arredondar` only says how the shown count is rounded (down by
+ * default, to the nearest where a screen asks for it).
+ */
+export function tempoRelativo(
+  valor: Instante | null | undefined,
+  agora = Date.now(),
+  arredondar: Arredondamento = 'abaixo',
+): string {
   const d = lerData(valor);
   if (!d) return '';
   const ms = decorrido(d, agora);
+  const contar = arredondar === 'proximo' ? Math.round : Math.floor;
   if (ms < MINUTO) return 'agora';
-  if (ms < HORA) return `há ${Math.floor(ms / MINUTO)} min`;
-  if (ms < DIA) return `há ${Math.floor(ms / HORA)} h`;
+  if (ms < HORA) return `há ${contar(ms / MINUTO)} min`;
+  if (ms < DIA) return `há ${contar(ms / HORA)} h`;
   return diaEHora(d);
 }
 

@@ -11,3 +11,34 @@ export const consultaSaudeRobux = consulta({
     api<unknown>('GET', `/dashboard/${encodeURIComponent(assinatura)}/kd/saude`),
   opcoes: { intervalo: PERIODO_SAUDE_MS },
 });
+
+const kd = (assinatura: string, resto: string): string =>
+  `/dashboard/${encodeURIComponent(assinatura)}/kd${resto}`;
+
+/** GET …/kd/resumo: today's figures (`valorHoje` in reais, counts, `percentualAuto`). */
+export const consultaResumoRobux = consulta({
+  chave: (assinatura: string) => chaves.kdResumo(assinatura),
+  carregar: (assinatura: string) => api<unknown>('GET', kd(assinatura, '/resumo')),
+});
+
+/** GET …/kd/settings: prices, limits and the two pauses. The pricing page reads it with `fresco` 0. */
+export const consultaPrecosRobux = consulta({
+  chave: (assinatura: string) => chaves.kdPrecos(assinatura),
+  carregar: (assinatura: string) => api<unknown>('GET', kd(assinatura, '/settings')),
+});
+
+/**
+ * GET …/kd/pagamento: the banks and the one receiving (`bancoAtivo`). Store bots
+ * keep theirs here too. Always read fresh: it says whether anyone can pay.
+ */
+export const consultaPagamento = consulta({
+  chave: (assinatura: string) => chaves.kdPagamento(assinatura),
+  carregar: (assinatura: string) => api<unknown>('GET', kd(assinatura, '/pagamento')),
+  opcoes: { fresco: 0 },
+});
+
+/** GET …/kd/recuperar/resultados: sales brought back in the last 30 days. */
+export const consultaRecuperadasRobux = consulta({
+  chave: (assinatura: string) => chaves.kdRecuperarRes(assinatura),
+  carregar: (assinatura: string) => api<unknown>('GET', kd(assinatura, '/recuperar/resultados')),
+});

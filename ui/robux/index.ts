@@ -1,2 +1,11 @@
-// What other folders use from the Robux store: the health read the bot frame marks pages with.
-export { consultaSaudeRobux, PERIODO_SAUDE_MS } from './consultas';
+// What other folders use from the Robux store: its reads (the health report the bot
+// frame marks pages with, the ones the bot overview shows) and the payment rules.
+export {
+  consultaPagamento,
+  consultaPrecosRobux,
+  consultaRecuperadasRobux,
+  consultaResumoRobux,
+  consultaSaudeRobux,
+  PERIODO_SAUDE_MS,
+} from './consultas';
+export { lojaPausada, ninguemConseguePagar } from './pagamento';

@@ -23,3 +23,12 @@ export {
 } from './catalogo/estoque';
 export { nomeDoPainel, produtosDoPainel, type PainelLoja } from './paineis/modelo';
 export { textoDoPreco } from './catalogo/preco';
+export {
+  carrinhosVendidos,
+  contarCarrinhos,
+  lerCarrinhos,
+  textoDosItens,
+  type Carrinho,
+  type ContagemCarrinhos,
+} from './carrinhos';
+export { lerHojeLoja, ticketMedio, type HojeLoja } from './hoje';

@@ -24,3 +24,4 @@ export {
   TEXTO_RELATO_RECEBIDO,
   textoDaPagina,
 } from './RelatarProblema';
+export { consultaRuntime, corpoRuntime, salvarRuntime, type MudancaRuntime } from './runtime';

@@ -47,6 +47,18 @@ describe('sale alert texts', () => {
     expect(juntarNomes(nomes)).toBe(texto);
   });
 
+  it.each<[string, string[], string[], string[]]>([
+    // 10:30-03:00 is 13:30Z: the newest, though it sorts first as text.
+    ['mixed zones', ['2026-03-01T13:00:00Z', '2026-03-01T10:30:00-03:00'], [], ['2', '1']],
+    ['zone-less is UTC', ['2026-03-01T12:00:00'], ['2026-03-01T11:59:00-00:30'], ['2', '1']],
+    ['same moment: text order', ['2026-03-01T12:00:00Z'], ['2026-03-01T12:00:00.000Z'], ['1', '2']],
+    ['unreadable last', ['quando?'], ['2020-01-01T00:00:00Z'], ['2', '1']],
+  ])('merged orders newest first: %s', (_caso, robux, gamepass, ordem) => {
+    let n = 0;
+    const lista = (qs: string[]) => qs.map((quando) => ({ numero: String(++n), quando }));
+    expect(juntarPedidos(lista(robux), lista(gamepass)).map((p) => p.numero)).toEqual(ordem);
+  });
+
   it('two Robux orders: count, total, newer then older item', () => {
     const pedidos = juntarPedidos(
       [

@@ -1,5 +1,5 @@
 /** Texts of the sale alerts. */
-import { dinheiro, numero } from '../../kit/formato';
+import { dinheiro, lerData, numero } from '../../kit/formato';
 
 /** "{a}", "{a} e {b}", "{a}, {b} e mais {n}"; empty names left out. */
 export function juntarNomes(nomes: readonly string[]): string {
@@ -37,7 +37,17 @@ function valorDe(p: PedidoRobux): number {
   return typeof p.valor === 'number' && Number.isFinite(p.valor) ? p.valor : 0;
 }
 
-/** Both lists merged newest first (`quando` compared as text). */
+/** Milliseconds of an order's `quando` (zone-less = UTC); unreadable ones sort last. */
+function instanteDe(p: PedidoRobux): number {
+  const d = typeof p.quando === 'string' ? lerData(p.quando) : null;
+  return d ? d.getTime() : Number.NEGATIVE_INFINITY;
+}
+
+/**
+ * Both lists merged newest first. `quando` is compared as a moment, since the
+ * service mixes zone forms ("…Z", "-03:00", none) that text order gets wrong;
+ * equal moments keep text order.
+ */
 export function juntarPedidos(robux: unknown, gamepass: unknown): PedidoRobux[] {
   const marcar = (lista: unknown, tipo: 'robux' | 'gamepass'): PedidoRobux[] =>
     Array.isArray(lista)
@@ -46,6 +56,9 @@ export function juntarPedidos(robux: unknown, gamepass: unknown): PedidoRobux[] 
           .map((x) => ({ ...x, tipo }))
       : [];
   return [...marcar(robux, 'robux'), ...marcar(gamepass, 'gamepass')].sort((a, b) => {
+    const ta = instanteDe(a);
+    const tb = instanteDe(b);
+    if (ta !== tb) return ta < tb ? 1 : -1;
     const qa = textoOuVazio(a.quando);
     const qb = textoOuVazio(b.quando);
     return qa < qb ? 1 : qa > qb ? -1 : 0;

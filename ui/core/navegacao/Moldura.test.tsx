@@ -5,6 +5,11 @@ const ponte = vi.hoisted(() => ({
   invoke: vi.fn<(comando: string, args?: Record<string, unknown>) => Promise<unknown>>(),
 }));
 vi.mock('../ponte', () => ({ invoke: ponte.invoke, listen: () => () => undefined }));
+// The frame is tested with the stand-in on every page, whatever screens the table holds.
+vi.mock('./paginas', async () => {
+  const { PaginaProvisoria } = await import('./PaginaProvisoria');
+  return { telaDaPagina: () => PaginaProvisoria, encaixesDaPagina: () => ({}) };
+});
 
 import { Dialogo } from '../../kit/Dialogo';
 import { guardar, limpar } from '../cache';
