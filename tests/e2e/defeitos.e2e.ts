@@ -131,6 +131,42 @@ describe.skipIf(arquivo.motivo !== null)('first-minute defects, end to end', () 
     await expect.poll(() => p.locator('[data-guia="conta-seguranca"]').count()).toBe(0);
   });
 
+  it('at 90–130 % zoom the side bar footer follows a short menu and "Sobre" is one column of equal rows', async () => {
+    const { pagina: p } = await entrarComAssinaturas(arquivo);
+    for (const zoom of [0.9, 1, 1.3]) {
+      // The web view's zoom shrinks or grows the CSS window the same way.
+      await p.setViewportSize({ width: Math.round(1280 / zoom), height: Math.round(800 / zoom) });
+      await abrirBot(p, 'Verificador');
+      const folga = await p.evaluate(() => {
+        const menu = document.querySelector('.lateral-secoes')?.getBoundingClientRect();
+        const rodape = document.querySelector('.lateral-rodape')?.getBoundingClientRect();
+        return menu && rodape ? rodape.top - menu.bottom : -1;
+      });
+      expect(folga).toBeGreaterThanOrEqual(0);
+      expect(folga).toBeLessThanOrEqual(24);
+
+      await irPela(p, 'seguranca e sessoes');
+      await p.locator('[data-guia="secao-sobre"]').waitFor();
+      const sobre = await p.evaluate(() => {
+        const linhas = [...document.querySelectorAll('[data-guia="secao-sobre"] .campo-linha')];
+        // Where the value's or the link's text starts, not its box.
+        const inicio = (e: Element | null) => {
+          const r = document.createRange();
+          if (e) r.selectNodeContents(e);
+          return Math.round(r.getClientRects()[0]?.left ?? -1);
+        };
+        return {
+          alturas: linhas.map((l) => l.clientHeight),
+          inicios: linhas.map((l) => inicio(l.querySelector('.campo-controle > *'))),
+        };
+      });
+      expect(sobre.alturas).toHaveLength(4);
+      expect(new Set(sobre.alturas).size).toBe(1);
+      expect(new Set(sobre.inicios).size).toBe(1);
+      await fotografar(p, `sobre-${Math.round(zoom * 100)}-claro`);
+    }
+  });
+
   it('offline: the saved-login sentence only when the vault holds a session', async () => {
     const morta = await portaLivre();
     for (const [token, texto] of [

@@ -1,6 +1,7 @@
 import { useState } from 'preact/hooks';
 import { comandoHost, TEXTO_SEM_CONEXAO, textoDoErro } from './api';
 import { Logo } from './Logo';
+import { MarcaDiscord, MarcaGoogle } from './MarcasProvedor';
 import type { Perfil } from './tipos';
 
 const LOGIN_CANCELADO = 'Login cancelado.';
@@ -59,18 +60,20 @@ export function Entrar({ primeiraVez, teste, aoEntrar }: Props) {
         <div class="entrar-botoes">
           <button
             type="button"
-            class="botao botao-discord"
+            class="botao botao-provedor botao-discord"
             data-guia="entrar-discord"
             onClick={() => void entrar('entrar', { provedor: 'discord' })}
           >
+            <MarcaDiscord />
             {primeiraVez ? 'Conectar com Discord' : 'Entrar com Discord'}
           </button>
           <button
             type="button"
-            class="botao botao-google"
+            class="botao botao-provedor botao-google"
             data-guia="entrar-google"
             onClick={() => void entrar('entrar', { provedor: 'google' })}
           >
+            <MarcaGoogle />
             {primeiraVez ? 'Conectar com Google' : 'Entrar com Google'}
           </button>
           {teste && (

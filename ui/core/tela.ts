@@ -15,7 +15,8 @@ export type IconeSecao =
   | 'pix'
   | 'hash'
   | 'robo'
-  | 'lista'
+  | 'ticket'
+  | 'registro'
   | 'estrela'
   | 'escudo';
 

@@ -91,6 +91,25 @@ describe('report dialog', () => {
     expect(screen.queryByRole('dialog')).toBeNull();
   });
 
+  it('sent: one confirmation, announced by the live region that was there before sending', async () => {
+    const campo = await abrir();
+    const dialogo = screen.getByRole('dialog');
+    const regiao = dialogo.querySelector('[role="status"]');
+    expect(regiao?.textContent).toBe('');
+    fireEvent.input(campo, { target: { value: 'O carrinho não abre' } });
+    fireEvent.click(screen.getByRole('button', { name: 'Enviar pra Kora' }));
+    await screen.findByText('Recebemos. A Kora responde pelo Discord.');
+    expect(dialogo.querySelectorAll('[role="status"]')).toHaveLength(1);
+    expect(dialogo.querySelector('[role="status"]')).toBe(regiao);
+    expect(regiao?.textContent).toBe('Recebemos. A Kora responde pelo Discord.');
+    const texto = dialogo.textContent ?? '';
+    for (const frase of [
+      'Recebemos. A Kora responde pelo Discord.',
+      'Obrigado. Os últimos erros do bot foram junto, não precisa mandar print.',
+    ])
+      expect(texto.split(frase)).toHaveLength(2);
+  });
+
   it('a failure keeps the text and shows the message; no version and a long page text', async () => {
     versao = Promise.reject(new Error('sem host'));
     resposta = { status: 500, corpo: { error: { code: 'X', message: 'Deu ruim aqui.' } } };

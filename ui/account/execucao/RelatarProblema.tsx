@@ -1,4 +1,4 @@
-import { MessageSquareWarning } from 'lucide-preact';
+import { CircleCheck, MessageSquareWarning } from 'lucide-preact';
 import { useState } from 'preact/hooks';
 import { useAcao } from '../../kit/acao';
 import { Dialogo } from '../../kit/Dialogo';
@@ -125,25 +125,34 @@ export function DialogoRelato({ assinatura, pagina, aoFechar }: PropsDialogo) {
         )
       }
     >
-      {enviado ? (
-        <p>Obrigado. Os últimos erros do bot foram junto, não precisa mandar print.</p>
-      ) : (
-        <>
-          <p>
-            {`Vai direto pra equipe da Kora, com a tela em que você está (${paginaMostrada(pagina)}) e a versão do app.`}
-          </p>
-          <textarea
-            class="campo relato-texto"
-            aria-label="O que aconteceu"
-            placeholder="O que você tentou fazer, o que aconteceu e o que esperava."
-            maxLength={MAXIMO_RELATO}
-            value={texto}
-            data-autofoco
-            onInput={(e) => setTexto(e.currentTarget.value)}
-          />
-        </>
-      )}
-      <LinhaStatus erro={acao.erro} sucesso={acao.sucesso} />
+      {/* Sent, the check, the received line and the thanks read as one message.
+          The status line keeps its place in the tree, so its live region is the
+          one that was there before sending and announces the success. */}
+      <div class={enviado ? 'relato-enviado' : undefined}>
+        {enviado ? <Icone icone={CircleCheck} tamanho={22} /> : null}
+        <div class="relato-coluna">
+          {enviado ? null : (
+            <p>
+              {`Vai direto pra equipe da Kora, com a tela em que você está (${paginaMostrada(pagina)}) e a versão do app.`}
+            </p>
+          )}
+          {enviado ? null : (
+            <textarea
+              class="campo relato-texto"
+              aria-label="O que aconteceu"
+              placeholder="O que você tentou fazer, o que aconteceu e o que esperava."
+              maxLength={MAXIMO_RELATO}
+              value={texto}
+              data-autofoco
+              onInput={(e) => setTexto(e.currentTarget.value)}
+            />
+          )}
+          <LinhaStatus erro={acao.erro} sucesso={acao.sucesso} classe="relato-status" />
+          {enviado ? (
+            <p>Obrigado. Os últimos erros do bot foram junto, não precisa mandar print.</p>
+          ) : null}
+        </div>
+      </div>
     </Dialogo>
   );
 }

@@ -197,7 +197,6 @@ function PaginasDoBot({ assinatura, abrir, navegar, recarregar }: PropsPaginas) 
             />
           ))}
         </ul>
-        <span class="lateral-espaco" />
         <div class="lateral-rodape">
           <ChipVersao assinatura={assinatura} />
           <RelatarProblema

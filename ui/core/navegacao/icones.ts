@@ -2,13 +2,14 @@ import {
   Bot,
   Hash,
   House,
-  List,
   MessageSquare,
   QrCode,
+  ScrollText,
   Shield,
   ShoppingBag,
   Star,
   Store,
+  Ticket,
 } from 'lucide-preact';
 import type { TipoIcone } from '../../kit/Icone';
 import type { IconeSecao } from './registro';
@@ -22,7 +23,8 @@ export const ICONES_SECAO: Readonly<Record<IconeSecao, TipoIcone>> = {
   pix: QrCode,
   hash: Hash,
   robo: Bot,
-  lista: List,
+  ticket: Ticket,
+  registro: ScrollText,
   estrela: Star,
   escudo: Shield,
 };

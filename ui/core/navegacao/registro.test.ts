@@ -105,7 +105,8 @@ describe('section tree', () => {
 describe('section tree of every kind combination', () => {
   // Flags: r robux, m market, t tickets, o oauth. Section and page ids in order,
   // and a digest of the whole tree (names, icons, keywords, "em breve") as the
-  // trees were when they were written by hand.
+  // trees were when they were written by hand, save the ticket and log sections'
+  // icons, which later got drawings of their own.
   it.each<[string, string, string]>([
     [
       '----',
@@ -115,37 +116,37 @@ describe('section tree of every kind combination', () => {
     [
       'r---',
       'inicio:inicio vendas:pedidos,clientes,relatorios loja:painel,bypass,gamepass,preco,pausa pagamento:pagamento extras:recuperar,promocoes,termos,livres discord:canais,cargos,automacoes bot:perfil,credenciais,admins,comandos,versao registro:logs',
-      'ac7f17aa636c7d90',
+      '9ab24efa2d0b6383',
     ],
     [
       '-m--',
       'inicio:inicio vendas:carrinhos,clientes,relatorios compra:produtos,paineis-loja,carrinho,mensagens pagamento:pagamento extras:recuperar,promocoes,termos,automacoes,livres discord:canais,cargos bot:perfil,credenciais,admins,comandos,versao registro:logs',
-      '9d534aa15c3a86bf',
+      '9ba02774c22873d9',
     ],
     [
       'rm--',
       'inicio:inicio vendas:carrinhos,clientes,relatorios compra:produtos,paineis-loja,carrinho,mensagens pagamento:pagamento extras:recuperar,promocoes,termos,automacoes,livres discord:canais,cargos bot:perfil,credenciais,admins,comandos,versao registro:logs',
-      '9d534aa15c3a86bf',
+      '9ba02774c22873d9',
     ],
     [
       '--t-',
       'inicio:inicio atendimento:tickets,tickets-numeros mensagens:paineis-ticket,termos,livres pagamento:pagamento discord:cargos,automacoes bot:perfil,credenciais,admins,comandos,versao',
-      '81714f1a7508f0cb',
+      'd8c2be5ba7585f54',
     ],
     [
       'r-t-',
       'inicio:inicio atendimento:tickets,tickets-numeros vendas:pedidos,clientes,relatorios loja:painel,bypass,gamepass,preco,pausa mensagens:paineis-ticket pagamento:pagamento extras:recuperar,promocoes,termos,livres discord:canais,cargos,automacoes bot:perfil,credenciais,admins,comandos,versao registro:logs',
-      'adc684d54c84ed4e',
+      '4bcc5bab86d1495f',
     ],
     [
       '-mt-',
       'inicio:inicio vendas:carrinhos,clientes,relatorios compra:produtos,paineis-loja,carrinho,mensagens pagamento:pagamento extras:recuperar,promocoes,termos,automacoes,livres discord:canais,cargos bot:perfil,credenciais,admins,comandos,versao registro:logs',
-      '9d534aa15c3a86bf',
+      '9ba02774c22873d9',
     ],
     [
       'rmt-',
       'inicio:inicio vendas:carrinhos,clientes,relatorios compra:produtos,paineis-loja,carrinho,mensagens pagamento:pagamento extras:recuperar,promocoes,termos,automacoes,livres discord:canais,cargos bot:perfil,credenciais,admins,comandos,versao registro:logs',
-      '9d534aa15c3a86bf',
+      '9ba02774c22873d9',
     ],
     [
       '---o',
@@ -155,37 +156,37 @@ describe('section tree of every kind combination', () => {
     [
       'r--o',
       'inicio:inicio vendas:pedidos,clientes,relatorios loja:painel,bypass,gamepass,preco,pausa pagamento:pagamento extras:recuperar,promocoes,termos,livres discord:canais,cargos,automacoes verificacao:verificacao,verificacao-membros,verificacao-painel,verificacao-servidor,verificacao-ajustes bot:perfil,credenciais,admins,comandos,versao registro:logs',
-      'f2769bdbf8275206',
+      '2e26c545bea05fd5',
     ],
     [
       '-m-o',
       'inicio:inicio vendas:carrinhos,clientes,relatorios compra:produtos,paineis-loja,carrinho,mensagens pagamento:pagamento extras:recuperar,promocoes,termos,automacoes,livres discord:canais,cargos bot:perfil,credenciais,admins,comandos,versao registro:logs',
-      '9d534aa15c3a86bf',
+      '9ba02774c22873d9',
     ],
     [
       'rm-o',
       'inicio:inicio vendas:carrinhos,clientes,relatorios compra:produtos,paineis-loja,carrinho,mensagens pagamento:pagamento extras:recuperar,promocoes,termos,automacoes,livres discord:canais,cargos bot:perfil,credenciais,admins,comandos,versao registro:logs',
-      '9d534aa15c3a86bf',
+      '9ba02774c22873d9',
     ],
     [
       '--to',
       'inicio:inicio atendimento:tickets,tickets-numeros mensagens:paineis-ticket,termos,livres pagamento:pagamento discord:cargos,automacoes verificacao:verificacao,verificacao-membros,verificacao-painel,verificacao-servidor,verificacao-ajustes bot:perfil,credenciais,admins,comandos,versao',
-      '4cf9d2f2a0c09eb7',
+      'ebd8a765505d7c7c',
     ],
     [
       'r-to',
       'inicio:inicio atendimento:tickets,tickets-numeros vendas:pedidos,clientes,relatorios loja:painel,bypass,gamepass,preco,pausa mensagens:paineis-ticket pagamento:pagamento extras:recuperar,promocoes,termos,livres discord:canais,cargos,automacoes verificacao:verificacao,verificacao-membros,verificacao-painel,verificacao-servidor,verificacao-ajustes bot:perfil,credenciais,admins,comandos,versao registro:logs',
-      '91d4d29025e08c50',
+      '45111d72671c3565',
     ],
     [
       '-mto',
       'inicio:inicio vendas:carrinhos,clientes,relatorios compra:produtos,paineis-loja,carrinho,mensagens pagamento:pagamento extras:recuperar,promocoes,termos,automacoes,livres discord:canais,cargos bot:perfil,credenciais,admins,comandos,versao registro:logs',
-      '9d534aa15c3a86bf',
+      '9ba02774c22873d9',
     ],
     [
       'rmto',
       'inicio:inicio vendas:carrinhos,clientes,relatorios compra:produtos,paineis-loja,carrinho,mensagens pagamento:pagamento extras:recuperar,promocoes,termos,automacoes,livres discord:canais,cargos bot:perfil,credenciais,admins,comandos,versao registro:logs',
-      '9d534aa15c3a86bf',
+      '9ba02774c22873d9',
     ],
   ])('%s', (flags, ids, digest) => {
     const a = arvoreDoBot({

@@ -231,7 +231,7 @@ const SECOES: readonly LinhaSecao[] = [
   {
     id: 'atendimento',
     nome: 'Atendimento',
-    icone: 'lista',
+    icone: 'ticket',
     paginas: [
       [tickets, p('tickets', 'Tickets', PALAVRAS.tickets)],
       [tickets, p('tickets-numeros', 'Números', PALAVRAS.ticketsNumeros)],
@@ -342,7 +342,7 @@ const SECOES: readonly LinhaSecao[] = [
   {
     id: 'registro',
     nome: 'Registro',
-    icone: 'lista',
+    icone: 'registro',
     paginas: [[vende, p('logs', 'Logs', PALAVRAS.logs)]],
   },
 ];

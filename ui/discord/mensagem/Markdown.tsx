@@ -94,6 +94,17 @@ const Nos = /* @__PURE__ */ memo(function Nos({ nos }: { nos: readonly Inline[] 
   return <>{nosInline(nos)}</>;
 });
 
+/**
+ * A line's content. A line of plain text (most lines) goes straight in as one
+ * text node: comparing it on the next render costs less than a memoised
+ * component per line, which only pays off for lines with marks.
+ */
+function conteudo(nos: readonly Inline[]): ComponentChildren {
+  if (nos.length === 0) return null;
+  const [so] = nos;
+  return nos.length === 1 && so?.t === 'texto' ? so.v : <Nos nos={nos} />;
+}
+
 function linhas(ls: readonly Linha[]): ComponentChildren {
   return ls.map((l, i) => {
     switch (l.t) {
@@ -113,14 +124,14 @@ function linhas(ls: readonly Linha[]): ComponentChildren {
         const Tag = (['h1', 'h2', 'h3'] as const)[l.nivel - 1] ?? 'h3';
         return (
           <Tag key={i} class={`md-titulo md-h${l.nivel}`}>
-            <Nos nos={l.filhos} />
+            {conteudo(l.filhos)}
           </Tag>
         );
       }
       case 'pequeno':
         return (
           <div key={i} class="md-pequeno">
-            <Nos nos={l.filhos} />
+            {conteudo(l.filhos)}
           </div>
         );
       case 'item':
@@ -128,10 +139,10 @@ function linhas(ls: readonly Linha[]): ComponentChildren {
           <div
             key={i}
             class="md-item"
-            data-marcador={l.marcador}
+            data-marcador={l.marcador === '•' ? undefined : l.marcador}
             style={{ paddingLeft: `${18 + 18 * l.nivel}px` }}
           >
-            <Nos nos={l.filhos} />
+            {conteudo(l.filhos)}
           </div>
         );
       case 'vazia':
@@ -139,7 +150,7 @@ function linhas(ls: readonly Linha[]): ComponentChildren {
       case 'linha':
         return (
           <div key={i} class="md-linha">
-            <Nos nos={l.filhos} />
+            {conteudo(l.filhos)}
           </div>
         );
     }

@@ -252,6 +252,19 @@ describe('preview texts', () => {
     expect(container.querySelector<HTMLElement>('.md-vazia')?.style.height).toBe('1.3em');
   });
 
+  it.each<[string, (string | null)[]]>([
+    ['- a\n* b', [null, null]],
+    ['1. a\n12. b\n- c', ['1.', '12.', null]],
+  ])(
+    'list markers: bullets use the style sheet default, numbers ride along (%j)',
+    (texto, marcas) => {
+      const { container } = render(<TextoDiscord texto={texto} />);
+      expect(
+        [...container.querySelectorAll('.md-item')].map((i) => i.getAttribute('data-marcador')),
+      ).toEqual(marcas);
+    },
+  );
+
   it('pop-up form: title, required marks, hints, buttons', () => {
     render(
       <PreviaFormulario

@@ -300,6 +300,7 @@ function tentar(L: Linear, i: number, fim: number): Achado | null {
 
 // Characters where something other than plain text may start.
 const PROXIMO_GATILHO = /[`<@{[h*_~|\\]/g;
+const INICIOS = /* @__PURE__ */ new Set([...GATILHOS, '\\']);
 
 function inlineEm(L: Linear, ini: number, fim: number): Inline[] {
   const s = L.s;
@@ -307,16 +308,17 @@ function inlineEm(L: Linear, ini: number, fim: number): Inline[] {
   let texto = '';
   let i = ini;
   while (i < fim) {
-    // Plain runs are copied whole up to the next character that may open a mark.
-    PROXIMO_GATILHO.lastIndex = i;
-    const achadoGatilho = PROXIMO_GATILHO.exec(s);
-    const g = achadoGatilho && achadoGatilho.index < fim ? achadoGatilho.index : fim;
-    if (g > i) {
+    const c = s[i] ?? '';
+    // Plain runs are copied whole up to the next character that may open a mark
+    // (no search when this one may: runs of marks are checked one by one anyway).
+    if (!INICIOS.has(c)) {
+      PROXIMO_GATILHO.lastIndex = i;
+      const achadoGatilho = PROXIMO_GATILHO.exec(s);
+      const g = achadoGatilho && achadoGatilho.index < fim ? achadoGatilho.index : fim;
       texto += s.slice(i, g);
       i = g;
       continue;
     }
-    const c = s[i] ?? '';
     if (c === '\\' && i + 1 < fim && L.esc[i + 1]) {
       texto += s[i + 1] ?? '';
       i += 2;
