@@ -342,3 +342,20 @@ export async function entrarSemBots(arquivo: Arquivo): Promise<{ emu: Emulador; 
   await reiniciarEmulador(arquivo.conjunto().emu, 'vazia');
   return entrarComoDemo(arquivo);
 }
+
+/**
+ * Runs the page clock a second at a time (watches and countdowns are page timers)
+ * until `alvo` shows; the emulator meanwhile works in real time.
+ */
+export async function esperarComRelogio(p: Page, alvo: Locator): Promise<void> {
+  await expect
+    .poll(
+      async () => {
+        if (await alvo.isVisible()) return true;
+        await p.clock.runFor(1000);
+        return alvo.isVisible();
+      },
+      { timeout: 30_000, interval: 200 },
+    )
+    .toBe(true);
+}

@@ -4,6 +4,7 @@ import {
   contar,
   entrarComoDemo,
   entrarSemBots,
+  esperarComRelogio,
   forcar,
   irPela,
   mudarAssinatura,
@@ -24,20 +25,6 @@ const FORCADO = 'Resposta forçada pelo emulador.';
 const DIA_MS = 86_400_000;
 /** Figures and totals count up on animation frames before they settle. */
 const ANIMADO = { timeout: 10_000 };
-
-/** Runs the page clock a second at a time (status watches are page timers) until `alvo` shows. */
-async function esperar(p: Page, alvo: Locator): Promise<void> {
-  await expect
-    .poll(
-      async () => {
-        if (await alvo.isVisible()) return true;
-        await p.clock.runFor(1000);
-        return alvo.isVisible();
-      },
-      { timeout: 30_000, interval: 200 },
-    )
-    .toBe(true);
-}
 
 /** Status, `Idempotency-Key` and body of every logged purchase request to `caminho`. */
 async function compras(
@@ -201,7 +188,7 @@ describe.skipIf(arquivo.motivo !== null)('billing, end to end', () => {
     await cartao.getByText('Esse PIX venceu. Gere outro, o valor é o mesmo.').waitFor();
     await p.clock.resume();
     await pagar(emu, pedido);
-    await esperar(p, p.getByRole('heading', { name: 'Bot assinado' }));
+    await esperarComRelogio(p, p.getByRole('heading', { name: 'Bot assinado' }));
     await p
       .getByText(
         'Agora é só colar o token do seu bot em Nome e credenciais e convidar pro servidor.',
@@ -278,7 +265,7 @@ describe.skipIf(arquivo.motivo !== null)('billing, end to end', () => {
     await semViolacoes(p);
 
     await pagar(emu, await pedidoVigiado(p, emu));
-    await esperar(p, dialogo.getByRole('heading', { name: 'Pagamento confirmado' }));
+    await esperarComRelogio(p, dialogo.getByRole('heading', { name: 'Pagamento confirmado' }));
     await dialogo.getByText('O bot volta a funcionar em instantes.').waitFor();
     const lidas = await contar(emu, 'GET', '/dashboard/assinaturas');
     // The paid step's own "Fechar" (the dialog's × is named the same).
@@ -329,7 +316,7 @@ describe.skipIf(arquivo.motivo !== null)('billing, end to end', () => {
     await semViolacoes(p);
 
     await pagar(emu, 'fat-1');
-    await esperar(p, dialogo.getByRole('heading', { name: 'Pagamento confirmado' }));
+    await esperarComRelogio(p, dialogo.getByRole('heading', { name: 'Pagamento confirmado' }));
     await dialogo.getByText('Já está valendo.').waitFor();
     antes = await leituras();
     // The paid step's own "Fechar" (the dialog's × is named the same).

@@ -5,6 +5,7 @@ import {
   abrirPagina,
   contar,
   entrarComAssinaturas,
+  esperarComRelogio,
   pedidos,
   porDocumento,
   prepararArquivo,
@@ -13,22 +14,8 @@ import { semViolacoes } from './navegador';
 
 const arquivo = prepararArquivo();
 
-/**
- * Moves the page clock a second at a time (the waits between status checks are
- * page timers) until the text shows; the emulator carries the action out in real time.
- */
 async function esperarTexto(p: Page, texto: string): Promise<void> {
-  const alvo = p.getByText(texto, { exact: true });
-  await expect
-    .poll(
-      async () => {
-        if (await alvo.isVisible()) return true;
-        await p.clock.runFor(1000);
-        return alvo.isVisible();
-      },
-      { timeout: 30_000, interval: 200 },
-    )
-    .toBe(true);
+  await esperarComRelogio(p, p.getByText(texto, { exact: true }));
 }
 
 describe.skipIf(arquivo.motivo !== null)('bot runtime control and support, end to end', () => {

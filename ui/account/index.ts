@@ -26,6 +26,7 @@ export {
   type TextosPago,
 } from './cobranca';
 export {
+  diasParaVencer,
   palavrasStatus,
   listarAssinaturas,
   precisaDeVoce,

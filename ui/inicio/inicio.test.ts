@@ -2,7 +2,6 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { PedidoRobux, RegistroAssinatura } from '../core';
 import {
   atalhosDe,
-  diasParaVencer,
   figurasLoja,
   figurasRobux,
   precisaDeVoce,
@@ -14,6 +13,7 @@ import {
   ultimasVendasRobux,
   type EntradaAtencao,
 } from './inicio';
+import { diasParaVencer } from '../account';
 
 const tzOriginal = process.env.TZ;
 beforeAll(() => {
@@ -107,7 +107,8 @@ describe('plan seal', () => {
   });
 
   it('the due day gives 0, never -0', () => {
-    expect(Object.is(diasParaVencer('2026-11-09', AGORA), 0)).toBe(true);
+    const a = bot(['sis-vendas'], ONLINE, { status: 'ativa', proximo_faturamento: '2026-11-09' });
+    expect(Object.is(diasParaVencer(a, AGORA), 0)).toBe(true);
   });
 });
 

@@ -10,7 +10,8 @@ import {
   type PedidoRobux,
   type RegistroAssinatura,
 } from '../core';
-import { lerData, numero, plural } from '../kit/formato';
+import { diasParaVencer } from '../account';
+import { numero, plural } from '../kit/formato';
 import { membros, numeroFinito, texto } from '../kit/json';
 
 export type TipoInicio = 'robux' | 'loja' | 'verificacao' | 'outro';
@@ -35,17 +36,6 @@ export function saudacao(hora: number, nome?: string | null): string {
   return nome ? `${base}, ${nome}` : base;
 }
 
-const DIA_MS = 86_400_000;
-
-/** Days to the due date, rounded up; null without a (readable) date. */
-export function diasParaVencer(vencimento: unknown, agora: number): number | null {
-  const d = typeof vencimento === 'string' ? lerData(vencimento) : null;
-  if (!d) return null;
-  const dias = Math.ceil((d.getTime() - agora) / DIA_MS);
-  // Math.ceil of a small negative gives -0, which would print as "-0".
-  return dias === 0 ? 0 : dias;
-}
-
 export interface SeloPlano {
   texto: string;
   alerta: boolean;
@@ -56,7 +46,7 @@ export function seloPlano(a: RegistroAssinatura, agora: number): SeloPlano {
   const status = a.assinatura.status;
   if (status === 'pendente') return { texto: 'Esperando pagamento — pagar PIX', alerta: true };
   if (status === 'ativa') {
-    const dias = diasParaVencer(a.assinatura.proximo_faturamento, agora);
+    const dias = diasParaVencer(a, agora);
     return {
       texto:
         dias === null || dias < 0
