@@ -23,3 +23,4 @@ export {
 } from './catalogo/estoque';
 export { nomeDoPainel, produtosDoPainel, type PainelLoja } from './paineis/modelo';
 export { textoDoPreco } from './catalogo/preco';
+export { telaProdutos } from './produtos';
