@@ -175,7 +175,7 @@ describe('product window', () => {
         'O catálogo mudou desde que você abriu. Já recarreguei — tente de novo.',
       ),
     ).toBeTruthy();
-    expect((janela.getByLabelText('Preço') as HTMLInputElement).value).toBe('25,00');
+    expect(janela.getByLabelText<HTMLInputElement>('Preço').value).toBe('25,00');
     await waitFor(() => expect(janela.getByText(/8 em estoque/)).toBeTruthy());
     fireEvent.click(janela.getByText('Salvar tudo'));
     expect(await janela.findByText('Tudo salvo.')).toBeTruthy();
