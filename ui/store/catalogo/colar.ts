@@ -35,11 +35,47 @@ export function separarItens(texto: string, separador: Separador): string[] {
   return itens;
 }
 
-/** How many items the text holds (the box's count). */
+/** Whether a UTF-16 unit is white space as `String.prototype.trim` sees it. */
+function branco(c: number): boolean {
+  return (
+    (c >= 9 && c <= 13) ||
+    c === 32 ||
+    c === 0xa0 ||
+    c === 0x1680 ||
+    (c >= 0x2000 && c <= 0x200a) ||
+    c === 0x2028 ||
+    c === 0x2029 ||
+    c === 0x202f ||
+    c === 0x205f ||
+    c === 0x3000 ||
+    c === 0xfeff
+  );
+}
+
+const CODIGO_EXTRA: Readonly<Record<Separador, number>> = {
+  linha: -1,
+  virgula: 44,
+  pontoVirgula: 59,
+};
+
+/**
+ * How many items `separarItens` would give, in one pass without building them:
+ * the box re-counts on every keystroke, on texts of up to 2 MB.
+ */
 export function contarItens(texto: string, separador: Separador): number {
+  const extra = CODIGO_EXTRA[separador];
   let n = 0;
-  for (const pedaco of texto.split(PADROES[separador])) if (pedaco.trim() !== '') n++;
-  return n;
+  let cheio = false;
+  for (let i = 0; i < texto.length; i++) {
+    const c = texto.charCodeAt(i);
+    if (c === 10 || c === 13 || c === extra) {
+      if (cheio) n++;
+      cheio = false;
+    } else if (!cheio && !branco(c)) {
+      cheio = true;
+    }
+  }
+  return cheio ? n + 1 : n;
 }
 
 /** A loaded file's text after the box's trimmed text, on a new line. */

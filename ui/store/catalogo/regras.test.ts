@@ -161,6 +161,8 @@ describe('colar', () => {
     ['a;b\r\n c ;;\n\n', 'pontoVirgula', ['a', 'b', 'c']],
     ['x,y;z', 'pontoVirgula', ['x,y', 'z']],
     ['   \n  ', 'linha', []],
+    ['\u00a0a\u00a0\n\u0001\n\u2003;\ufeff', 'pontoVirgula', ['a', '\u0001']],
+    ['a\r\rb\r\n', 'linha', ['a', 'b']],
   ] as const)('%j with %s', (texto, sep, itens) => {
     expect(separarItens(texto, sep)).toEqual(itens);
     expect(contarItens(texto, sep)).toBe(itens.length);

@@ -1,4 +1,4 @@
-import { useId, useRef } from 'preact/hooks';
+import { useId, useLayoutEffect, useRef } from 'preact/hooks';
 import { plural, Segmentos } from '../../kit';
 import {
   contarItens,
@@ -35,6 +35,16 @@ interface Props {
 export function CaixaColar({ valor, aoMudar, aoFalhar, comBotao, contagem, desabilitado }: Props) {
   const id = useId();
   const arquivo = useRef<HTMLInputElement>(null);
+  const caixa = useRef<HTMLTextAreaElement>(null);
+  // The text area is written only when the text changed from outside (a file, a
+  // clear): handing a 2 MB value back on every keystroke would copy it each time.
+  const escrito = useRef<string | null>(null);
+  useLayoutEffect(() => {
+    if (caixa.current && valor.texto !== escrito.current) {
+      caixa.current.value = valor.texto;
+      escrito.current = valor.texto;
+    }
+  }, [valor.texto]);
   const n = contarItens(valor.texto, valor.separador);
   const padrao = plural(n, '{n} item', '{n} itens') + (comBotao ? ' pra adicionar' : '');
 
@@ -64,8 +74,12 @@ export function CaixaColar({ valor, aoMudar, aoFalhar, comBotao, contagem, desab
         autoComplete="off"
         spellcheck={false}
         disabled={desabilitado}
-        value={valor.texto}
-        onInput={(e) => aoMudar({ ...valor, texto: e.currentTarget.value })}
+        ref={caixa}
+        onInput={(e) => {
+          const texto = e.currentTarget.value;
+          escrito.current = texto;
+          aoMudar({ ...valor, texto });
+        }}
       />
       <div class="caixa-colar-pe">
         <span aria-live="polite">{contagem ? contagem(n) : padrao}</span>

@@ -31,8 +31,8 @@ function rotas() {
     if (!versaoOk(p)) return falha(409, 'VERSAO_DESATUALIZADA');
     const corpo = p.corpo as Record<string, unknown>;
     catalogo.version += 1;
-    const produto = { ...corpo, id: 'novo' };
-    delete produto.version;
+    const { version: _v, ...resto } = corpo;
+    const produto = { ...resto, id: 'novo' };
     catalogo.produtos.push(produto);
     return ok({ version: catalogo.version, produto });
   });

@@ -1,7 +1,7 @@
-import { useCallback, useState } from 'preact/hooks';
+import { useCallback, useEffect, useState } from 'preact/hooks';
 import { Package } from 'lucide-preact';
 import { useConsulta, type PropsPagina } from '../../core';
-import { Cabecalho, Carregando, FalhaCarregar } from '../../kit';
+import { Cabecalho, Carregando, FalhaCarregar, useTemporizador } from '../../kit';
 import { vendidosDoProduto } from '../catalogo/vendidos';
 import { consultaCatalogo, consultaMaisVendidos, consultaPaineisLoja } from '../consultas';
 import { BlocoProduto } from './BlocoProduto';
@@ -11,6 +11,24 @@ import './produtos.css';
 
 // Shown by every screen that opens: the owner expects what another device just saved.
 const SEMPRE = { fresco: 0 };
+
+/** Tiles painted at once: about a wide window's worth. The rest follow a batch per task. */
+const PRIMEIRA_LEVA = 30;
+const LEVA = 120;
+
+/**
+ * How many of `total` tiles to show: the first screenful at once, the others in
+ * later tasks, so a large catalogue paints as soon as a small one.
+ */
+function useAosPoucos(total: number): number {
+  const [limite, setLimite] = useState(PRIMEIRA_LEVA);
+  const temporizador = useTemporizador();
+  useEffect(() => {
+    if (limite >= total) return undefined;
+    return temporizador.agendar(() => setLimite((l) => l + LEVA), 0);
+  }, [limite, total, temporizador]);
+  return limite;
+}
 
 interface Aberto {
   id: string;
@@ -26,6 +44,7 @@ export function Produtos({ assinatura, abrirPagina }: PropsPagina) {
   const top = useConsulta(consultaMaisVendidos, [a]);
   const [novo, setNovo] = useState(false);
   const [aberto, setAberto] = useState<Aberto | null>(null);
+  const mostrados = useAosPoucos(catalogo.dados?.produtos.length ?? 0);
 
   const recarregarCatalogo = catalogo.recarregar;
   const reler = useCallback(() => recarregarCatalogo(), [recarregarCatalogo]);
@@ -59,7 +78,7 @@ export function Produtos({ assinatura, abrirPagina }: PropsPagina) {
   } else {
     corpo = (
       <ul class="grade-produtos" aria-label="Produtos">
-        {dados.produtos.map((p) => (
+        {dados.produtos.slice(0, mostrados).map((p) => (
           <BlocoProduto
             key={p.id}
             produto={p}
