@@ -37,7 +37,7 @@ interface Aberto {
 }
 
 /** The products screen: a tile per product, "+ Novo produto" and the product window. */
-export function Produtos({ assinatura, abrirPagina }: PropsPagina) {
+export function Produtos({ assinatura, abrirPagina, secao, nomeBot }: PropsPagina) {
   const a = assinatura.assinatura.id;
   const catalogo = useConsulta(consultaCatalogo, [a], SEMPRE);
   const paineis = useConsulta(consultaPaineisLoja, [a], SEMPRE);
@@ -94,6 +94,7 @@ export function Produtos({ assinatura, abrirPagina }: PropsPagina) {
   return (
     <div class="tela-produtos" data-guia="tela-produtos">
       <Cabecalho
+        trilha={`${secao.nome} · ${nomeBot}`}
         titulo="Produtos"
         icone={Package}
         descricao="O que a sua loja vende no Discord. Clique num produto pra editar."
