@@ -6,10 +6,10 @@
 import type { Locator, Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import {
+  abrirApp,
   abrirBot,
   abrirPagina,
   entrarComAssinaturas,
-  forcar,
   pedidos,
   prepararArquivo,
   type Registro,
@@ -76,7 +76,7 @@ describe.skipIf(arquivo.motivo !== null)('products, end to end', () => {
     expect([primeiro?.status, segundo?.status]).toEqual([200, 200]);
   });
 
-  it('"Salvar tudo" after a forced 409 keeps the edit; the second save passes; axe on each tab', async () => {
+  it('"Salvar tudo" after a save from another device (409) keeps the edit; the second save passes; axe on each tab', async () => {
     const { emu, pagina: p } = await entrarComAssinaturas(arquivo);
     await telaProdutos(p);
     const janela = await criar(p, 'Conflito E2E', '10');
@@ -86,13 +86,16 @@ describe.skipIf(arquivo.motivo !== null)('products, end to end', () => {
     }
     await janela.getByLabel('Preço').fill('12,50');
     await janela.getByText('Mudou em Geral').waitFor();
-    await forcar(emu, {
-      metodo: 'PUT',
-      caminho: `${BASE}/produtos/`,
-      prefixo: true,
-      status: 409,
-      corpo: { error: { code: 'VERSAO_DESATUALIZADA', message: 'Versão velha.' } },
-    });
+    // Another device saves meanwhile: a real stale version, not a forced reply.
+    const outra = await abrirApp(arquivo, arquivo.conjunto().host);
+    await telaProdutos(outra);
+    await outra
+      .locator('[data-guia="bloco-produto"]')
+      .filter({ hasText: 'Pacote de Moedas 1000' })
+      .click();
+    await outra.getByRole('switch', { name: 'À venda' }).click();
+    await outra.getByText('Desativado: o produto some dos painéis até você ativar.').waitFor();
+
     await janela.locator('[data-guia="salvar-tudo"]').click();
     await janela
       .getByText('O catálogo mudou desde que você abriu. Já recarreguei — tente de novo.')
@@ -100,9 +103,15 @@ describe.skipIf(arquivo.motivo !== null)('products, end to end', () => {
     expect(await janela.getByLabel('Preço').inputValue()).toBe('12,50');
     await janela.locator('[data-guia="salvar-tudo"]').click();
     await janela.getByText('Tudo salvo.').waitFor();
-    const puts = await pedidos(emu, 'PUT', (c) => c.startsWith(`${BASE}/produtos/`));
+    const puts = await pedidos(
+      emu,
+      'PUT',
+      (c) => c.startsWith(`${BASE}/produtos/prod-`) && !c.endsWith('/prod-2'),
+    );
     expect(puts.map((r) => r.status)).toEqual([409, 200]);
     expect(puts[1]?.corpo).toMatchObject({ precoCentavos: 1250 });
+    const v = (r: Registro | undefined) => (r?.corpo as { version: number }).version;
+    expect(v(puts[1])).toBe(v(puts[0]) + 1);
   });
 
   it('refuses 2,001 pasted items with no write, then adds and removes stock', async () => {
@@ -112,6 +121,8 @@ describe.skipIf(arquivo.motivo !== null)('products, end to end', () => {
     await janela.getByRole('tab', { name: 'Estoque e entrega' }).click();
     await janela.getByRole('radio', { name: /Automática/ }).click();
     const caixa = janela.getByLabel('Itens do estoque');
+    // Focused first: the box has just appeared under the choice that opened it.
+    await caixa.click();
     await caixa.fill(Array.from({ length: 2001 }, (_, i) => `chave-${i}`).join('\n'));
     await janela.getByText('2.001 itens entram no estoque quando você salvar.').waitFor();
     const antes = (await pedidos(emu, 'PUT', () => true)).length;
