@@ -127,6 +127,13 @@ export function JanelaProduto(props: Props) {
   catalogoAtual.current = catalogo;
   const versao = useCallback(() => catalogoAtual.current.version, []);
 
+  // Shared fields follow a reset, read from the product as that render has it.
+  const lido = produto;
+  useEffect(() => {
+    if (lido) setCompartilhados(compartilhadosDe(lido));
+    // Only a reset re-reads them: a re-read alone must not drop the edits.
+  }, [reinicio]);
+
   // A product that vanished from the catalogue closes its window.
   const sumiu = produto === null;
   useEffect(() => {
@@ -149,10 +156,9 @@ export function JanelaProduto(props: Props) {
   if (!produto) return null;
   const produtoLido = produto;
 
-  const reiniciar = () => {
-    setCompartilhados(compartilhadosDe(produtoAtual()));
-    setReinicio((n) => n + 1);
-  };
+  // The re-read that follows a save lands in the same render as this bump, so the
+  // tabs remount from the saved product.
+  const reiniciar = () => setReinicio((n) => n + 1);
   function produtoAtual() {
     return catalogoAtual.current.produtos.find((p) => p.id === props.produtoId) ?? produtoLido;
   }

@@ -237,6 +237,17 @@ describe('product window', () => {
     expect(post?.corpo).toEqual({ version: 6, itens: ['a', 'b', 'c'] });
   });
 
+  it('a renamed product saves and leaves no pending change behind', async () => {
+    const janela = within(await abrirConta());
+    fireEvent.input(janela.getByLabelText('Nome'), { target: { value: 'Conta Nova' } });
+    expect(janela.getByText('Mudou em Geral')).toBeTruthy();
+    fireEvent.click(janela.getByText('Salvar tudo'));
+    expect(await janela.findByText('Tudo salvo.')).toBeTruthy();
+    expect(escritas()[0]?.corpo).toMatchObject({ nome: 'Conta Nova', precoCentavos: 1990 });
+    await waitFor(() => expect(janela.queryByText(/^Mudou em/)).toBeNull());
+    expect(janela.getByLabelText<HTMLInputElement>('Nome').value).toBe('Conta Nova');
+  });
+
   it('writes "À venda" at once', async () => {
     const janela = within(await abrirConta());
     fireEvent.click(janela.getByRole('switch', { name: 'À venda' }));
