@@ -88,6 +88,11 @@ describe.skipIf(arquivo.motivo !== null)('products, end to end', () => {
     await janela.getByText('Mudou em Geral').waitFor();
     // Another device saves meanwhile: a real stale version, not a forced reply.
     const outra = await abrirApp(arquivo, arquivo.conjunto().host);
+    // As on the first device: the palette finds bots once their list is cached.
+    await outra.locator('[data-guia="lancador"]').waitFor();
+    await expect
+      .poll(() => outra.evaluate(() => localStorage.getItem('kora-app:dados:assinaturas') !== null))
+      .toBe(true);
     await telaProdutos(outra);
     await outra
       .locator('[data-guia="bloco-produto"]')
