@@ -32,3 +32,4 @@ export {
   type ContagemCarrinhos,
 } from './carrinhos';
 export { lerHojeLoja, ticketMedio, type HojeLoja } from './hoje';
+export { telaProdutos } from './produtos';

@@ -208,6 +208,8 @@ describe('page chosen by a route', () => {
     [['sis-vendas'], 'etapas', 'carrinho'],
     [['sis-vendas'], 'regras', 'carrinho'],
     [['sis-vendas'], 'entrega', 'paineis-loja'],
+    [['sis-vendas'], 'painel', 'produtos'],
+    [['sis-robux'], 'painel', 'painel'],
     [['sis-robux'], 'delivery:pedidos', 'pedidos'],
     [['sis-robux'], 'delivery:entrega', 'bypass'],
     [['sis-tickets'], 'paineis', 'paineis-ticket'],
