@@ -23,3 +23,6 @@ export {
 } from './catalogo/estoque';
 export { nomeDoPainel, produtosDoPainel, type PainelLoja } from './paineis/modelo';
 export { textoDoPreco } from './catalogo/preco';
+export { telaPaineisLoja } from './paineis';
+export { gravarProdutosDoPainel, TEXTO_CATALOGO_MUDOU } from './paineis/produtosDoPainel';
+export { InterruptorLoja, gravarConfigLoja, lerConfigLoja, type CampoInterruptor } from './config';

@@ -2,11 +2,12 @@
  * The page table: one line per screen folder, its `index.ts` descriptor. A page
  * without a line shows the overview, and until that exists the stand-in.
  */
+import { telaPaineisLoja } from '../../store';
 import type { DescritorTela } from '../tela';
 import { PaginaProvisoria } from './PaginaProvisoria';
 import { montarTabela } from './tabelaTelas';
 
-const TELAS: readonly DescritorTela[] = [];
+const TELAS: readonly DescritorTela[] = [telaPaineisLoja];
 
 const tabela = montarTabela(TELAS, PaginaProvisoria);
 
