@@ -58,3 +58,12 @@ export const consultaPaineisLoja = consulta({
   carregar: async (assinatura: string): Promise<PainelLoja[]> =>
     lerPaineisLoja(await api<unknown>('GET', daAssinatura(assinatura, '/paineis'))),
 });
+
+import { lerMaisVendidos } from './catalogo/vendidos';
+
+/** GET …/kora-store/mais-vendidos?dias=365: units sold per product or version id. */
+export const consultaMaisVendidos = consulta({
+  chave: (assinatura: string) => chaves.ksTop(assinatura, 365),
+  carregar: async (assinatura: string): Promise<Record<string, number>> =>
+    lerMaisVendidos(await api<unknown>('GET', loja(assinatura, '/mais-vendidos?dias=365'))),
+});

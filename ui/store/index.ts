@@ -26,3 +26,4 @@ export { textoDoPreco } from './catalogo/preco';
 export { telaPaineisLoja } from './paineis';
 export { gravarProdutosDoPainel, TEXTO_CATALOGO_MUDOU } from './paineis/produtosDoPainel';
 export { InterruptorLoja, gravarConfigLoja, lerConfigLoja, type CampoInterruptor } from './config';
+export { telaProdutos } from './produtos';

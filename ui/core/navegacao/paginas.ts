@@ -2,12 +2,12 @@
  * The page table: one line per screen folder, its `index.ts` descriptor. A page
  * without a line shows the overview, and until that exists the stand-in.
  */
-import { telaPaineisLoja } from '../../store';
+import { telaPaineisLoja, telaProdutos } from '../../store';
 import type { DescritorTela } from '../tela';
 import { PaginaProvisoria } from './PaginaProvisoria';
 import { montarTabela } from './tabelaTelas';
 
-const TELAS: readonly DescritorTela[] = [telaPaineisLoja];
+const TELAS: readonly DescritorTela[] = [telaProdutos, telaPaineisLoja];
 
 const tabela = montarTabela(TELAS, PaginaProvisoria);
 

@@ -404,6 +404,8 @@ const ALTERNATIVAS: Readonly<Record<string, readonly string[]>> = {
   regras: ['carrinho'],
   etapas: ['carrinho', 'painel'],
   entrega: ['paineis-loja'],
+  // A store bot has no buy panel of its own: its panel route shows the products.
+  painel: ['produtos'],
 };
 
 /** Finds a page and its section in a tree. */

@@ -3,7 +3,7 @@ import { lerConsulta } from '../../core';
 import { SeletorEmoji } from '../../discord';
 import { Dialogo, LinhaStatus, useAcao } from '../../kit';
 import { consultaPaineisLoja } from '../consultas';
-import { nomeInternoPainel } from './apelido';
+import { APELIDO_PAINEL, apelidoDe } from '../catalogo/apelido';
 import { criarPainel } from './escritas';
 
 interface Props {
@@ -26,7 +26,7 @@ export function NovoPainel({ assinatura, aoFechar, aoCriar }: Props) {
     let novo = '';
     const ok = await acao.rodar(async () => {
       novo = await criarPainel(assinatura, {
-        nome: nomeInternoPainel(titulo.trim()),
+        nome: apelidoDe(titulo.trim(), APELIDO_PAINEL),
         titulo: titulo.trim(),
         emoji: emoji === '' ? null : emoji,
       });

@@ -2,7 +2,9 @@ import { useState } from 'preact/hooks';
 import { useConsulta, type PropsPagina } from '../../core';
 import { useCanais } from '../../discord';
 import { Cabecalho, Carregando, FalhaCarregar, plural } from '../../kit';
-import { consultaCatalogo, consultaPaineisLoja } from '../consultas';
+import { textoVendas, vendidosDoProduto } from '../catalogo/vendidos';
+import { consultaCatalogo, consultaMaisVendidos, consultaPaineisLoja } from '../consultas';
+import { JanelaProduto } from '../produtos/JanelaProduto';
 import { FiguraPainel, JanelaPainel, situacaoPostagem, type AbaPainel } from './JanelaPainel';
 import { nomeDoPainel, produtosDoPainel } from './modelo';
 import { NovoPainel } from './NovoPainel';
@@ -20,14 +22,19 @@ export function Paineis({ assinatura: registro, nomeBot, abrirPagina }: PropsPag
   const assinatura = registro.assinatura.id;
   const paineis = useConsulta(consultaPaineisLoja, [assinatura], { fresco: 0 });
   const catalogo = useConsulta(consultaCatalogo, [assinatura], { fresco: 0 });
+  const top = useConsulta(consultaMaisVendidos, [assinatura]);
   const canais = useCanais(assinatura);
   const [aberto, setAberto] = useState<Aberto | null>(null);
+  // A product opened from the panel window: its window stands above the panel's.
+  const [produto, setProduto] = useState<string | null>(null);
   const [criando, setCriando] = useState(false);
   const [opcoes, setOpcoes] = useState(false);
 
   const lista = paineis.dados;
-  const contar = (id: string): number =>
-    catalogo.dados ? produtosDoPainel(catalogo.dados, id).length : 0;
+  const doPainel = (id: string) => (catalogo.dados ? produtosDoPainel(catalogo.dados, id) : []);
+  const contar = (id: string): number => doPainel(id).length;
+  const vendas = (id: string): number | null =>
+    top.dados ? doPainel(id).reduce((n, p) => n + vendidosDoProduto(p, top.dados ?? {}), 0) : null;
   // A panel that left the list closes its window.
   const painelAberto = aberto ? lista?.find((p) => p.id === aberto.id) : undefined;
 
@@ -83,6 +90,9 @@ export function Paineis({ assinatura: registro, nomeBot, abrirPagina }: PropsPag
                     >
                       <span class="ponto" aria-hidden="true" /> {situacaoPostagem(p, canais)}
                     </span>
+                    {vendas(p.id) === null ? null : (
+                      <span class="tile-painel-linha">{textoVendas(vendas(p.id) ?? 0)}</span>
+                    )}
                   </span>
                 </button>
               </li>
@@ -99,7 +109,20 @@ export function Paineis({ assinatura: registro, nomeBot, abrirPagina }: PropsPag
           abaInicial={aberto.aba}
           aviso={aberto.aviso}
           aoFechar={() => setAberto(null)}
-          abrirProduto={() => abrirPagina('produtos')}
+          abrirProduto={setProduto}
+        />
+      ) : null}
+      {produto && catalogo.dados ? (
+        <JanelaProduto
+          key={produto}
+          assinatura={assinatura}
+          produtoId={produto}
+          catalogo={catalogo.dados}
+          paineis={lista}
+          abaInicial="geral"
+          reler={catalogo.recarregar}
+          abrirPagina={abrirPagina}
+          aoFechar={() => setProduto(null)}
         />
       ) : null}
       {criando ? (

@@ -1,5 +1,4 @@
 import { describe, expect, it } from 'vitest';
-import { nomeInternoPainel } from './apelido';
 import { avancadoMudado, lerPrazo, lerRegras, linhaRepostar, TEXTO_PRAZO_INVALIDO } from './regras';
 
 describe('deadline box', () => {
@@ -45,19 +44,5 @@ describe('panel rules', () => {
     expect(linhaRepostar(['VIP', 'Ofertas'])).toBe(
       'Vale pra todos menos: VIP, Ofertas. Pra deixar um painel de fora, abra ele › Opções.',
     );
-  });
-});
-
-describe('panel internal name', () => {
-  it.each([
-    ['Promoções de Verão!', 'promocoes-de-verao'],
-    ['  ***  ', 'painel'],
-    ['A'.repeat(60), 'a'.repeat(40)],
-  ])('%j → %j-xxxx', (titulo, base) => {
-    expect(nomeInternoPainel(titulo, () => 'z9k2')).toBe(`${base}-z9k2`);
-  });
-
-  it('ends in four random base-36 characters', () => {
-    expect(nomeInternoPainel('VIP')).toMatch(/^vip-[0-9a-z]{4}$/);
   });
 });
