@@ -41,6 +41,8 @@ Area area_discord();
 Area area_verificacao();
 Area area_kd();
 Area area_kora_store();
+Area area_paineis();
+Area area_loja_catalogo();
 Area area_ia();
 Area area_catalogo();
 Area area_cobranca();

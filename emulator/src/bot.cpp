@@ -2,6 +2,7 @@
 #include <stdexcept>
 
 #include "emulador.hpp"
+#include "paineis.hpp"
 #include "resposta.hpp"
 
 namespace emu {
@@ -72,6 +73,8 @@ json efeito(Emulador& em, const std::string& a, const std::string& fila, const j
                          {"saldoEstoque", conectar ? 48250 : 0}});
     } else if (acao == "bloquear_cliente" || acao == "desbloquear_cliente")
       bloqueio(em, a, fila, corpo, acao == "bloquear_cliente");
+  } else if (fila.rfind("paineis:", 0) == 0) {
+    return efeito_painel(em, a, fila.substr(8), corpo);
   } else if (fila == "kora-store") {
     if (acao == "reembolsar_pedido") {
       const auto id = texto_de(corpo.value("carrinhoId", json(nullptr)));

@@ -63,6 +63,10 @@ void Documentos::por(const std::string& escopo, const std::string& chave, const 
       {escopo, chave, corpo.dump()});
 }
 
+void Documentos::apagar(const std::string& escopo, const std::string& chave) {
+  banco_.executar("DELETE FROM documentos WHERE escopo = ? AND chave = ?", {escopo, chave});
+}
+
 void responder_conflito(httplib::Response& res) {
   falhar(res, 409, "VERSAO_DESATUALIZADA", "Alguém salvou antes de você. Recarregue e tente de novo.");
 }
@@ -98,6 +102,7 @@ std::string padrao_de_rota(Escopo escopo, const std::string& caminho) {
 
 void servir_documentos(Servidor& srv, Emulador& em, const std::vector<RotaDocumento>& rotas) {
   for (const auto& r : rotas) {
+    if (r.caminho.empty()) continue;
     const auto padrao = padrao_de_rota(r.escopo, r.caminho);
     // Account records are kept under "conta:<id>"; the login gate already checked the token.
     auto escopo_de = [&em, por_conta = r.escopo == Escopo::conta](const httplib::Request& req) {

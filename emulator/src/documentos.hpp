@@ -40,6 +40,8 @@ class Documentos {
                    const std::string& campo_versao = "version", const std::string& sub = "");
   // Raw store without a version check (seeding and bot effects).
   void por(const std::string& escopo, const std::string& chave, const json& corpo);
+  // Drops the record: the next read starts again from its default.
+  void apagar(const std::string& escopo, const std::string& chave);
 
  private:
   Banco& banco_;
@@ -84,7 +86,9 @@ struct RotaDocumento {
         sub(std::move(sub_)) {}
 
   Escopo escopo;
-  std::string caminho;  // after the scope's base, e.g. "/settings"
+  // After the scope's base, e.g. "/settings". Empty: no route of its own (the area's
+  // routes read and write the record); the entry still holds the default.
+  std::string caminho;
   std::string chave;
   json padrao;
   Escrita escrita;

@@ -41,6 +41,10 @@ CREATE TABLE IF NOT EXISTS idempotencia (conta TEXT NOT NULL, chave TEXT NOT NUL
   status INTEGER NOT NULL, corpo TEXT NOT NULL, PRIMARY KEY (conta, chave));
 CREATE TABLE IF NOT EXISTS avisos_ia (id TEXT PRIMARY KEY, conta TEXT NOT NULL, lido INTEGER NOT NULL DEFAULT 0,
   criado_em TEXT NOT NULL, corpo TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS estoque_itens (seq INTEGER PRIMARY KEY AUTOINCREMENT, assinatura TEXT NOT NULL,
+  produto TEXT NOT NULL, variacao TEXT NOT NULL, conteudo TEXT NOT NULL, usado INTEGER NOT NULL DEFAULT 0,
+  usado_em TEXT);
+CREATE INDEX IF NOT EXISTS estoque_por_unidade ON estoque_itens (assinatura, produto, variacao, usado);
 CREATE TABLE IF NOT EXISTS faturas (order_id TEXT PRIMARY KEY, conta TEXT NOT NULL, criado_ms INTEGER NOT NULL,
   compra TEXT NOT NULL, automatico INTEGER NOT NULL DEFAULT 0, corpo TEXT NOT NULL);
 )SQL";

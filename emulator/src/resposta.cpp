@@ -1,5 +1,6 @@
 #include "resposta.hpp"
 
+#include <cctype>
 #include <chrono>
 #include <ctime>
 
@@ -113,6 +114,27 @@ std::string escapar_html(const std::string& texto) {
     }
   }
   return s;
+}
+
+std::size_t caracteres_utf8(std::string_view texto) {
+  std::size_t n = 0;
+  for (const char c : texto) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return n;
+}
+
+bool id_discord(const json& v) {
+  if (!v.is_string()) return false;
+  const auto& t = v.get_ref<const std::string&>();
+  return t.size() >= 17 && t.size() <= 20 && t.find_first_not_of("0123456789") == std::string::npos;
+}
+
+bool id_registro(const json& v) {
+  if (!v.is_string()) return false;
+  const auto& t = v.get_ref<const std::string&>();
+  if (t.empty() || t.size() > 64) return false;
+  for (const char c : t)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') return false;
+  return true;
 }
 
 int inteiro_param(const httplib::Request& req, const char* nome, int padrao, int minimo, int maximo) {

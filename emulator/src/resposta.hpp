@@ -34,6 +34,12 @@ std::string iso(std::int64_t unix_s);
 std::string agora_iso(std::int64_t deslocamento_s = 0);
 std::string texto_ou(const json& obj, const char* campo, const std::string& padrao = "");
 std::string escapar_html(const std::string& texto);
+// Length in characters (UTF-8 code points), which is what the service's limits count.
+std::size_t caracteres_utf8(std::string_view texto);
+// A Discord id (snowflake) as the service sends it: a text of 17 to 20 digits.
+bool id_discord(const json& v);
+// A record id of ours in a body or path: 1 to 64 of A-Z, a-z, 0-9, "-" and "_".
+bool id_registro(const json& v);
 int inteiro_param(const httplib::Request& req, const char* nome, int padrao, int minimo, int maximo);
 
 extern const char* const kMsgNaoAutenticado;

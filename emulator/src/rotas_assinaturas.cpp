@@ -231,7 +231,7 @@ void rotas_assinaturas(Servidor& srv, Emulador& em) {
     responder(res, lista);
   });
 
-  // Queues that only answer the POST (tickets, panels).
+  // Queues that only answer the POST (tickets; panels have theirs in rotas_paineis.cpp).
   auto fila_simples = [&em](const std::string& nome_fila) {
     return [&em, nome_fila](const httplib::Request& req, httplib::Response& res) {
       auto corpo = ler_objeto(req, res);
@@ -244,7 +244,6 @@ void rotas_assinaturas(Servidor& srv, Emulador& em) {
     };
   };
   srv.Post(rota("/tickets/comandos"), fila_simples("tickets"));
-  srv.Post(rota("/paineis/([^/]+)/comandos"), fila_simples("paineis"));
 
   // A guarded route for tests of the confirmation flow.
   srv.Post(rota("/teste-protegido"), [&em](const httplib::Request& req, httplib::Response& res) {
@@ -336,7 +335,6 @@ std::vector<RotaDocumento> documentos_assinaturas() {
        "/convite",
        "convite",
        {{"invite_url", "https://discord.com/oauth2/authorize?client_id=1180000000000000101&scope=bot"}}},
-      {sub, "/paineis", "paineis", {{"itens", vazio}}, Escrita::nenhuma, Forma::lista},
       {sub, "/automacoes", "automacoes", {{"itens", vazio}}, Escrita::nenhuma, Forma::lista},
   };
 }

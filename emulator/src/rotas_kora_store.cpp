@@ -77,7 +77,6 @@ std::vector<RotaDocumento> documentos_kora_store() {
        Forma::registro,
        "version",
        "config"},
-      {ks, "/catalogo", "ks-catalogo", {{"produtos", vazio}}},
       {ks, "/mensagens", "ks-mensagens", {{"mensagens", json::object()}}},
       {ks, "/canais/eventos", "ks-canais-eventos", {{"eventos", vazio}}, Escrita::put},
       {ks, "/cupons", "ks-cupons", {{"cupons", vazio}}},
@@ -88,24 +87,6 @@ std::vector<RotaDocumento> documentos_kora_store() {
       {ks, "/logs", "ks-logs", {{"eventos", vazio}}},
       {ks, "/bloqueados", "kora-store-bloqueados", {{"bloqueados", vazio}}},
   };
-}
-
-json produto(const std::string& id, const std::string& nome, int preco, int estoque) {
-  return {{"id", id},
-          {"apelido", nome},
-          {"nome", nome},
-          {"descricao", "Entrega na hora pelo privado."},
-          {"emoji", "📦"},
-          {"precoCentavos", preco},
-          {"variacoes", json::array()},
-          {"ativo", true},
-          {"tipoEntrega", "estoque"},
-          {"modoEstoque", "itens"},
-          {"estoqueAtual", estoque},
-          {"painelIds", json::array({"painel-loja"})},
-          {"painelOrdem", json::object()},
-          {"painelVisual", json::object()},
-          {"postagem", nullptr}};
 }
 
 void carrinho(Emulador& em, const std::string& a, int n, const std::string& status, int centavos,
@@ -134,7 +115,7 @@ void carrinho(Emulador& em, const std::string& a, int n, const std::string& stat
                     {id, a, n, c["aberto_em"], c.dump()});
 }
 
-// Every active store bot: settings, three products and six carts in different states.
+// Every active store bot: settings and six carts in different states (products: rotas_loja_catalogo.cpp).
 void semear_kora_store(Emulador& em, Semente semente) {
   if (semente != Semente::demo) return;
   auto& d = em.documentos;
@@ -154,10 +135,6 @@ void semear_kora_store(Emulador& em, Semente semente) {
              {"abertura_modo", "botao"},
              {"carrinho_expira_min_padrao", 30},
              {"pagamento_expira_min_padrao", 15}}}});
-    d.por(a, "ks-catalogo",
-          {{"produtos", json::array({produto("prod-1", "Conta Premium 30 dias", 1990, 12),
-                                     produto("prod-2", "Pacote de Moedas 1000", 990, 3),
-                                     produto("prod-3", "Chave de Ativação", 4990, 0)})}});
     // A store without the Robux system has no bank set up yet.
     if (std::find(robux.begin(), robux.end(), a) == robux.end())
       d.por(a, "kd-pagamento", {{"bancoAtivo", nullptr}, {"bancos", json::array()}});

@@ -51,6 +51,9 @@ const char* const kLeituras[] = {
     "/dashboard/sub-robux/kd/comandos?limit=25",
     "/dashboard/sub-vendas/kora-store/config",
     "/dashboard/sub-vendas/kora-store/bloqueados",
+    "/dashboard/sub-vendas/kora-store/catalogo",
+    "/dashboard/sub-vendas/kora-store/produtos/prod-1/estoque",
+    "/dashboard/sub-vendas/kora-store/paineis/painel-vip/regras",
     "/dashboard/ia/avisos?limit=20",
     "/dashboard/ia/memorias",
     "/dashboard/faturas",
@@ -91,6 +94,11 @@ class Redefinir : public emu_teste::BaseEmulador {
     pedir("POST", "/dashboard/sub-vendas/kora-store/comandos",
           {{"acao", "bloquear_cliente"}, {"clienteId", "320000000000000101"}});
     pedir("POST", "/dashboard/sub-robux/kd/comandos", {{"acao", "aprovar_pedido"}, {"numero", "1044"}});
+    pedir("POST", "/dashboard/sub-vendas/kora-store/produtos/prod-1/estoque/itens", {{"itens", {"novo"}}});
+    pedir("DELETE", "/dashboard/sub-vendas/kora-store/produtos/prod-3");
+    pedir("PATCH", "/dashboard/sub-vendas/kora-store/paineis/painel-vip/regras", {{"repostar", true}});
+    pedir("POST", "/dashboard/assinaturas/sub-vendas/paineis/painel-vip/comandos",
+          {{"acao", "publicar"}, {"parametro", {{"canal_id", "960000000000000002"}}}});
     pedir("POST", "/auth/step-up/solicitar", {{"subscriptionId", "sub-robux"}, {"purpose", "teste:protegido"}});
     pedir("POST", "/dashboard/assinaturas/sub-robux/renovar", {{"meses", 1}}, {{"Idempotency-Key", "k-1"}});
     controle("/controle/documento",
