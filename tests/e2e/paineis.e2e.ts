@@ -72,7 +72,8 @@ describe.skipIf(arquivo.motivo !== null)('store panels, end to end', () => {
     for (const aba of ['Produtos', 'Opções']) {
       await j.getByRole('tab', { name: aba }).click();
       await j.getByRole('tabpanel').waitFor();
-      if (aba === 'Produtos') await j.getByRole('button', { name: 'Cargo VIP' }).waitFor();
+      if (aba === 'Produtos')
+        await j.getByRole('button', { name: 'Cargo VIP', exact: true }).waitFor();
       else await j.getByRole('switch', { name: 'Repostar este painel' }).waitFor();
       await semViolacoes(p);
     }

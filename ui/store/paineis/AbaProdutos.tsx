@@ -204,6 +204,7 @@ export function AbaProdutos({ assinatura, painel, abrirProduto }: Props) {
           </ul>
         ) : null}
       </div>
+      <LinhaStatus erro={acao.erro} sucesso={acao.sucesso} />
     </div>
   );
 }
