@@ -72,7 +72,7 @@ describe.skipIf(arquivo.motivo !== null)('message editor, end to end', () => {
 
   it('markup typed by the owner stays text in the preview and never runs', async () => {
     const { p, j } = await abrirEditor();
-    const carga = '<img src=x onerror="window.__xss=1"><script>window.__xss=2</script>';
+    const carga = '<img src=x onerror="window.xss=1"><script>window.xss=2</script>';
     await j.getByRole('textbox', { name: 'Texto do painel' }).fill(`Oferta ${carga}`);
     await j.getByRole('button', { name: '+ Botões' }).click();
     await j
@@ -84,7 +84,7 @@ describe.skipIf(arquivo.motivo !== null)('message editor, end to end', () => {
     await previa.getByText('<b onmouseover=alert(1)>VIP</b>').waitFor();
     await previa.getByText('<b onmouseover=alert(1)>VIP</b>').hover();
     expect(await previa.locator('img[src="x"], script, b').count()).toBe(0);
-    expect(await p.evaluate(() => (window as unknown as { __xss?: number }).__xss)).toBeUndefined();
+    expect(await p.evaluate(() => (window as unknown as { xss?: number }).xss)).toBeUndefined();
   });
 
   it('axe finds nothing serious with the emoji picker open', async () => {
