@@ -10,6 +10,8 @@ interface Props {
   /** Accessible name when there is no visible title. */
   rotulo?: string;
   aoFechar: () => void;
+  /** What Escape does when this dialog is on top (a window may step back first); `aoFechar` otherwise. */
+  aoEscape?: () => void;
   children?: ComponentChildren;
   /** Buttons at the bottom of the box. */
   rodape?: ComponentChildren;
@@ -28,6 +30,7 @@ export function Dialogo({
   titulo,
   rotulo,
   aoFechar,
+  aoEscape,
   children,
   rodape,
   classe,
@@ -37,10 +40,12 @@ export function Dialogo({
   const idTitulo = useId();
   const fechar = useRef(aoFechar);
   fechar.current = aoFechar;
+  const escape = useRef(aoEscape);
+  escape.current = aoEscape;
 
   useLayoutEffect(() => {
     const abridor = document.activeElement instanceof HTMLElement ? document.activeElement : null;
-    const entrada = empilharDialogo(() => fechar.current());
+    const entrada = empilharDialogo(() => (escape.current ?? fechar.current)());
     const box = caixa.current;
     if (box) {
       const marcado = box.querySelector<HTMLElement>('[data-autofoco], [autofocus]');

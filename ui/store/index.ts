@@ -32,4 +32,7 @@ export {
   type ContagemCarrinhos,
 } from './carrinhos';
 export { lerHojeLoja, ticketMedio, type HojeLoja } from './hoje';
+export { telaPaineisLoja } from './paineis';
+export { gravarProdutosDoPainel, TEXTO_CATALOGO_MUDOU } from './paineis/produtosDoPainel';
+export { InterruptorLoja, gravarConfigLoja, lerConfigLoja, type CampoInterruptor } from './config';
 export { telaProdutos } from './produtos';

@@ -3,12 +3,12 @@
  * without a line shows the overview, and until that exists the stand-in.
  */
 import { telaInicio } from '../../inicio';
-import { telaProdutos } from '../../store';
+import { telaPaineisLoja, telaProdutos } from '../../store';
 import type { DescritorTela } from '../tela';
 import { PaginaProvisoria } from './PaginaProvisoria';
 import { montarTabela } from './tabelaTelas';
 
-const TELAS: readonly DescritorTela[] = [telaInicio, telaProdutos];
+const TELAS: readonly DescritorTela[] = [telaInicio, telaProdutos, telaPaineisLoja];
 
 const tabela = montarTabela(TELAS, PaginaProvisoria);
 

@@ -1,6 +1,7 @@
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/preact';
 import { useState } from 'preact/hooks';
 import { afterEach, describe, expect, it, vi } from 'vitest';
+import { Dialogo } from '../../kit/Dialogo';
 import { moverItem } from './modelo';
 import { useArrastePonteiro } from './useArrastePonteiro';
 
@@ -83,5 +84,29 @@ describe('pointer drag list', () => {
     ponteiro('pointerup', window, 10);
     expect(ordem).toEqual(['a', 'b', 'c']);
     expect(document.querySelector('li.arrastando')).toBeNull();
+  });
+});
+
+describe('pointer drag inside a dialog', () => {
+  it('Escape during a drag sends the row home and leaves the dialog open', async () => {
+    vi.useFakeTimers();
+    const fechar = vi.fn();
+    render(
+      <Dialogo titulo="Janela" aoFechar={fechar}>
+        <Lista />
+      </Dialogo>,
+    );
+    caixas();
+    ponteiro('pointerdown', screen.getByRole('button', { name: 'mover c' }), 120);
+    ponteiro('pointermove', window, 10);
+    fireEvent.keyDown(document, { key: 'Escape' });
+    await act(() => {
+      vi.advanceTimersByTime(200);
+    });
+    expect(ordem).toEqual(['a', 'b', 'c']);
+    expect(fechar).not.toHaveBeenCalled();
+    // With the drag over, Escape is the dialog's again.
+    fireEvent.keyDown(document, { key: 'Escape' });
+    expect(fechar).toHaveBeenCalledTimes(1);
   });
 });

@@ -6,6 +6,7 @@
  */
 import { useEffect, useLayoutEffect, useRef } from 'preact/hooks';
 import { useMovimentoReduzido, useTemporizador } from '../../kit';
+import { empilharDialogo } from '../../kit/pilha';
 import {
   alvoArraste,
   arrasteComecou,
@@ -138,16 +139,12 @@ export function useArrastePonteiro({ quantidade, aoMover, horizontal = false }: 
         }
       };
       const aoSoltar = () => soltar(false);
-      const aoTeclar = (ev: KeyboardEvent) => {
-        if (ev.key !== 'Escape') return;
-        ev.preventDefault();
-        ev.stopImmediatePropagation();
-        soltar(true);
-      };
       window.addEventListener('pointermove', aoMoverPonteiro);
       window.addEventListener('pointerup', aoSoltar);
       window.addEventListener('pointercancel', aoSoltar);
-      document.addEventListener('keydown', aoTeclar, true);
+      // On the layer stack while held, so Escape sends the row home instead of
+      // closing the window or dialog the list sits in.
+      const camada = empilharDialogo(() => soltar(true));
       sessao.current = {
         de: i,
         pressao,
@@ -158,7 +155,7 @@ export function useArrastePonteiro({ quantidade, aoMover, horizontal = false }: 
           window.removeEventListener('pointermove', aoMoverPonteiro);
           window.removeEventListener('pointerup', aoSoltar);
           window.removeEventListener('pointercancel', aoSoltar);
-          document.removeEventListener('keydown', aoTeclar, true);
+          camada.remover();
         },
       };
     },
