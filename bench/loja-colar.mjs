@@ -3,12 +3,9 @@
 // (target ≤ 3×), one keystroke's re-count on screen (target under 50 ms); and the
 // products screen from a warm cache, 500 products vs 20 (target ≤ 2× to first
 // paint). Headless Chromium, same run. Not a test.
-import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
-import { build } from 'vite';
+import { abrirChromium, empacotar, estatistica, ms } from './pagina.mjs';
 
 const RODADAS = Number(process.env.RODADAS ?? 20);
-const raiz = fileURLToPath(new URL('..', import.meta.url));
 
 // ~100,000 lines of 19 bytes + line break: 2,000,000 bytes, commas and semicolons inside.
 const linha = (i) => `chave-${String(i).padStart(6, '0')},x;y\n`;
@@ -16,45 +13,12 @@ let texto = '';
 for (let i = 0; texto.length < 2_000_000; i += 1) texto += linha(i);
 texto = texto.slice(0, 2_000_000);
 
-const saida = await build({
-  configFile: false,
-  root: raiz,
-  logLevel: 'silent',
-  oxc: { jsx: { runtime: 'automatic', importSource: 'preact' } },
-  build: {
-    write: false,
-    minify: true,
-    target: 'es2022',
-    lib: {
-      entry: fileURLToPath(new URL('loja-pagina.tsx', import.meta.url)),
-      formats: ['iife'],
-      name: 'pagina',
-    },
-    rolldownOptions: { output: { codeSplitting: false } },
-  },
-});
-const pedacos = (Array.isArray(saida) ? saida : [saida]).flatMap((s) => s.output);
-const script = pedacos.find((p) => p.type === 'chunk')?.code;
-const estilo = pedacos.find((p) => p.type === 'asset' && p.fileName.endsWith('.css'))?.source;
-if (!script) throw new Error('o pacote da página não saiu');
+const { script, estilo } = await empacotar('loja-pagina.tsx');
 
-const mediana = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
-const p95 = (v) =>
-  [...v].sort((a, b) => a - b)[Math.min(v.length - 1, Math.floor(0.95 * v.length))];
-const ms = (n) => `${n.toFixed(2)} ms`;
+const mediana = (v) => estatistica(v).mediana;
+const p95 = (v) => estatistica(v).p95;
 
-const navegador = await chromium.launch({
-  executablePath: '/usr/bin/chromium',
-  args: [
-    '--headless',
-    '--no-sandbox',
-    '--disable-gpu',
-    '--disable-background-networking',
-    '--disable-component-update',
-    '--disable-sync',
-    '--no-first-run',
-  ],
-});
+const navegador = await abrirChromium();
 try {
   const pagina = await navegador.newPage();
   await pagina.setContent('<!doctype html><html lang="pt-BR"><body></body></html>');

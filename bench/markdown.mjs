@@ -3,15 +3,11 @@
 // formatting and adversarial inputs, then a keystroke's re-render. Not a test:
 // prints median and p95 per text and the ratio to the baseline.
 // Target: adversarial ≤ 3× the plain baseline; keystroke p95 under 16 ms.
-import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
-import opcoesChromium from '../tests/chromium.json' with { type: 'json' };
-import { build } from 'vite';
+import { abrirChromium, empacotar, estatistica, ms } from './pagina.mjs';
 
 const RODADAS = Number(process.env.RODADAS ?? 200);
 const AQUECER = 30;
 const TAMANHO = 4000;
-const raiz = fileURLToPath(new URL('..', import.meta.url));
 
 const cortar = (t) => t.slice(0, TAMANHO);
 const repetir = (pedaco) => cortar(pedaco.repeat(Math.ceil(TAMANHO / pedaco.length)));
@@ -48,35 +44,9 @@ adversarios['tudo junto'] = cortar(
     .join('\n'),
 );
 
-const saida = await build({
-  configFile: false,
-  root: raiz,
-  logLevel: 'silent',
-  oxc: { jsx: { runtime: 'automatic', importSource: 'preact' } },
-  build: {
-    write: false,
-    minify: true,
-    target: 'es2022',
-    lib: {
-      entry: fileURLToPath(new URL('markdown-pagina.tsx', import.meta.url)),
-      formats: ['iife'],
-      name: 'pagina',
-    },
-    rolldownOptions: { output: { codeSplitting: false } },
-  },
-});
-const pedacos = (Array.isArray(saida) ? saida : [saida]).flatMap((s) => s.output);
-const script = pedacos.find((p) => p.type === 'chunk')?.code;
-if (!script) throw new Error('o pacote da página não saiu');
+const { script } = await empacotar('markdown-pagina.tsx');
 
-const estatistica = (v) => {
-  const o = [...v].sort((a, b) => a - b);
-  const q = (p) => o[Math.min(o.length - 1, Math.floor(p * o.length))];
-  return { mediana: q(0.5), p95: q(0.95) };
-};
-const ms = (n) => `${n.toFixed(2)} ms`;
-
-const navegador = await chromium.launch(opcoesChromium);
+const navegador = await abrirChromium();
 try {
   const pagina = await navegador.newPage();
   await pagina.setContent('<!doctype html><html lang="pt-BR"><body></body></html>');

@@ -8,6 +8,7 @@ import {
   forcar,
   irPela,
   mudarAssinatura,
+  noInicio,
   pedidos,
   prepararArquivo,
   type Registro,
@@ -197,7 +198,7 @@ describe.skipIf(arquivo.motivo !== null)('billing, end to end', () => {
     await semViolacoes(p);
 
     await p.getByRole('button', { name: 'Abrir meu bot' }).click();
-    await p.getByText('Início · Ticket da Loja').waitFor();
+    await noInicio(p, 'Ticket da Loja');
     await abrirBots(p);
     const linha = linhaDoBot(p, 'Ticket da Loja');
     await linha.getByText('falta colar o token').waitFor();
