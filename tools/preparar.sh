@@ -8,6 +8,8 @@ libgtk-3-dev libwebkit2gtk-4.1-dev libsecret-1-dev libnotify-dev libdbusmenu-gli
 libcurl4-openssl-dev nlohmann-json3-dev libbrotli-dev brotli libsodium-dev libsqlite3-dev
 libcpp-httplib-dev libssl-dev ca-certificates gnome-keyring dbus dunst xvfb xauth
 xdotool imagemagick minisign libsecret-tools trayer chromium curl"
+# Web-process sandbox, desktop entry and metainfo checks, packaging.
+PACOTES="$PACOTES bubblewrap xdg-dbus-proxy desktop-file-utils appstream dpkg-dev"
 
 faltam=""
 for p in $PACOTES; do

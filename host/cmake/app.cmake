@@ -37,6 +37,9 @@ target_link_libraries(kora-dudi PRIVATE kora_comandos kora_chave_oficial ${CMAKE
 # --as-needed drops the toolkit libraries the window-less code never calls.
 set_target_properties(kora-dudi PROPERTIES ENABLE_EXPORTS ON)
 target_link_options(kora-dudi PRIVATE -Wl,--as-needed)
+if(NOT KORA_AUTOATUALIZACAO)
+  set_target_properties(kora-dudi PROPERTIES KORA_SEM_AUTOATUALIZACAO ON)
+endif()
 
 # Desktop smoke test: the same program serving a small fixture page instead of
 # the real UI, driven under the test display by tests/desktop/fumaca.py.
