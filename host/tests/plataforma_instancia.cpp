@@ -28,6 +28,9 @@ const std::string& pasta_teste() {
   static const std::string pasta = [] {
     char modelo[] = "/tmp/kora-instancia-XXXXXX";
     const std::string p = ::mkdtemp(modelo) != nullptr ? modelo : "";
+    // The folder nome_unico() names, as a first start would make it (each test
+    // may run in a process of its own).
+    ::mkdir((p + "/sessao").c_str(), 0700);
     std::atexit([] { std::filesystem::remove_all(pasta_teste()); });
     return p;
   }();
