@@ -34,7 +34,11 @@ if [ -n "$faltam" ]; then
   fi
 fi
 
-# npm packages from the committed lockfile, only when it changed.
-if [ ! -f node_modules/.package-lock.json ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
+# npm packages from the committed lockfile, only when it changed. A checkout whose
+# node_modules is a symlink shares another checkout's install: npm ci would empty
+# that shared folder through the link, so it is left to its owner.
+if [ -L node_modules ]; then
+  :
+elif [ ! -f node_modules/.package-lock.json ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
   npm ci --no-audit --no-fund
 fi
