@@ -1,11 +1,14 @@
 # Two commands do everything on a fresh Debian 12 machine:
 #   make run    set up, build, start the emulator with demo data and open the app
 #   make test   set up, build and run every suite
+# Also: make install / make uninstall (per user, prefix ~/.local unless
+# PREFIX=… is given), make package (.deb and .tar.gz under build-pacote/).
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_ARGS ?=
+PACOTE ?= $(BUILD)-pacote
 
-.PHONY: all setup build ui host run test lint format bench clean
+.PHONY: all setup build ui host run test lint format bench clean install uninstall package
 
 all: build
 
@@ -20,6 +23,19 @@ host: setup ui
 	cmake --build $(BUILD) -j $(JOBS)
 
 build: host
+
+install: build
+	cmake --install $(BUILD) $(if $(PREFIX),--prefix "$(PREFIX)")
+
+uninstall:
+	cmake --build $(BUILD) --target uninstall
+
+# A system-wide package cannot replace its own program: built without self-update,
+# so new versions come through the package manager.
+package: setup ui
+	cmake -S . -B $(PACOTE) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DKORA_AUTOATUALIZACAO=OFF $(CMAKE_ARGS)
+	cmake --build $(PACOTE) -j $(JOBS) --target kora-dudi icones_desktop
+	cd $(PACOTE) && cpack
 
 run: build
 	@sh tools/rodar.sh $(BUILD)
@@ -38,4 +54,4 @@ format:
 	npx prettier --write ui tests
 
 clean:
-	rm -rf $(BUILD) ui/dist
+	rm -rf $(BUILD) $(PACOTE) ui/dist

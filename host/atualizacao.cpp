@@ -141,6 +141,8 @@ Resultado<void> baixar_e_substituir(const Estado& estado, const OfertaAtualizaca
   std::optional<std::int64_t> total;
   std::int64_t baixado = 0;
   int erro_gravacao = 0;
+  const std::uint64_t limite = limite_pacote(oferta);
+  bool grande_demais = false;
   PedidoHttp pedido;
   pedido.url = oferta.url;
   pedido.limite = std::chrono::hours(1);
@@ -152,6 +154,12 @@ Resultado<void> baixar_e_substituir(const Estado& estado, const OfertaAtualizaca
   };
   pedido.ao_receber = [&](std::string_view pedaco) {
     if (status != 200) return false;
+    // Stop at the limit, or at once when the announced length is already past it.
+    if ((total && static_cast<std::uint64_t>(*total) > limite) ||
+        static_cast<std::uint64_t>(baixado) + pedaco.size() > limite) {
+      grande_demais = true;
+      return false;
+    }
     if (!gravar_tudo(temporario.fd(), pedaco)) {
       erro_gravacao = errno != 0 ? errno : EIO;
       return false;
@@ -164,6 +172,9 @@ Resultado<void> baixar_e_substituir(const Estado& estado, const OfertaAtualizaca
   if (!resposta.recebeu_cabecalhos) return Falha{"error sending request for the update download: " + resposta.erro};
   if (resposta.status != 200) {
     return Falha{"Download request failed with status: " + std::to_string(resposta.status)};
+  }
+  if (grande_demais) {
+    return Falha{"the update download is larger than its limit of " + std::to_string(limite) + " bytes"};
   }
   if (erro_gravacao != 0) return Falha{falha_pasta(pasta, erro_gravacao)};
   if (!resposta.completo || (total && *total != baixado)) {
@@ -191,6 +202,7 @@ Resultado<void> baixar_e_substituir(const Estado& estado, const OfertaAtualizaca
 }
 
 Resultado<nlohmann::json> instalar_atualizacao(const Estado& estado, const Emissor& emitir) {
+  if (!kAutoAtualizacao) return nlohmann::json(nullptr);
   auto oferta = buscar_oferta(estado, kVersao);
   if (!oferta) return Falha{oferta.falha()};
   if (!oferta.valor()) return nlohmann::json(nullptr);

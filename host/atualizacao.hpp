@@ -19,6 +19,11 @@
 
 namespace kora {
 
+// Whether this build updates itself. Off (KORA_AUTOATUALIZACAO) for system-wide
+// installs, where the package manager brings new versions: both commands below
+// then answer null without asking the site. Chosen when the program is linked.
+extern const bool kAutoAtualizacao;
+
 // InfoAtualizacao {versao, notas} or null when nothing newer is offered.
 Resultado<nlohmann::json> verificar_atualizacao(const Estado& estado);
 // null when nothing newer; otherwise installs and re-executes (does not return on success).
@@ -44,7 +49,17 @@ struct OfertaAtualizacao {
   std::optional<std::string> notas;
   std::string url;         // download address of the new executable
   std::string assinatura;  // .minisig text, raw or Base64-wrapped
+  // The platform entry's optional "size" (bytes): the download may not exceed it.
+  std::optional<std::uint64_t> tamanho;
 };
+
+// No package is larger than this, declared or not: a download past it stops
+// before it can fill the disk.
+inline constexpr std::uint64_t kMaxPacote = 300ull * 1024 * 1024;
+
+// The most bytes a download of this offer may bring: the declared size, capped
+// at kMaxPacote.
+std::uint64_t limite_pacote(const OfertaAtualizacao& oferta);
 
 // Whether an update may be fetched from this URL: https, or plain http from a
 // loopback host. Checked on the first URL and on every redirect.

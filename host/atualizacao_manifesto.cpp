@@ -1,4 +1,5 @@
 // Reading the update manifest, comparing versions and the rule for update URLs.
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 
@@ -110,11 +111,21 @@ Resultado<std::optional<OfertaAtualizacao>> ler_manifesto(std::string_view corpo
     return invalido("missing field `signature` in the platform entry");
   }
 
+  std::optional<std::uint64_t> tamanho;
+  if (const auto t = entrada->find("size"); t != entrada->end() && !t->is_null()) {
+    if (!t->is_number_unsigned()) return invalido("field `size` in the platform entry is not a byte count");
+    tamanho = t->get<std::uint64_t>();
+  }
+
   const auto atual = ler_versao(versao_atual);
   if (!atual) return Falha{atual.falha()};
   if (!(oferecida.valor() > atual.valor())) return std::optional<OfertaAtualizacao>{};
-  return std::optional<OfertaAtualizacao>{OfertaAtualizacao{versao->get<std::string>(), std::move(notas),
-                                                            url->get<std::string>(), assinatura->get<std::string>()}};
+  return std::optional<OfertaAtualizacao>{OfertaAtualizacao{
+      versao->get<std::string>(), std::move(notas), url->get<std::string>(), assinatura->get<std::string>(), tamanho}};
+}
+
+std::uint64_t limite_pacote(const OfertaAtualizacao& oferta) {
+  return oferta.tamanho ? std::min(*oferta.tamanho, kMaxPacote) : kMaxPacote;
 }
 
 Resultado<std::optional<OfertaAtualizacao>> buscar_oferta(const Estado& estado, std::string_view versao_atual) {
@@ -146,6 +157,7 @@ Resultado<std::optional<OfertaAtualizacao>> buscar_oferta(const Estado& estado, 
 }
 
 Resultado<nlohmann::json> verificar_atualizacao(const Estado& estado) {
+  if (!kAutoAtualizacao) return nlohmann::json(nullptr);
   auto oferta = buscar_oferta(estado, kVersao);
   if (!oferta) return Falha{oferta.falha()};
   if (!oferta.valor()) return nlohmann::json(nullptr);

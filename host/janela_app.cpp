@@ -44,7 +44,7 @@ int rodar_app(int argc, char** argv) {
   // A second start hands over its arguments and leaves; the first one only
   // brings its window forward (the arguments carry nothing it acts on).
   PedidoInstancia pedido{laco::pasta_atual(), std::vector<std::string>(argv, argv + argc)};
-  auto instancia = InstanciaUnica::iniciar(nome_instancia_padrao(), pedido, [](const PedidoInstancia&) {
+  auto instancia = InstanciaUnica::iniciar(caminho_instancia_padrao(), pedido, [](const PedidoInstancia&) {
     // Never wait here: the loop may already be gone when a late start arrives.
     laco::no_laco(&mostrar);
   });

@@ -8,6 +8,8 @@ libgtk-3-dev libwebkit2gtk-4.1-dev libsecret-1-dev libnotify-dev libdbusmenu-gli
 libcurl4-openssl-dev nlohmann-json3-dev libbrotli-dev brotli libsodium-dev libsqlite3-dev
 libcpp-httplib-dev libqrencode-dev libpng-dev libssl-dev ca-certificates gnome-keyring dbus
 dunst xvfb xauth xdotool imagemagick minisign libsecret-tools trayer chromium curl"
+# Web-process sandbox, desktop entry and metainfo checks, packaging.
+PACOTES="$PACOTES bubblewrap xdg-dbus-proxy desktop-file-utils appstream dpkg-dev"
 
 faltam=""
 for p in $PACOTES; do
@@ -32,7 +34,11 @@ if [ -n "$faltam" ]; then
   fi
 fi
 
-# npm packages from the committed lockfile, only when it changed.
-if [ ! -f node_modules/.package-lock.json ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
+# npm packages from the committed lockfile, only when it changed. A checkout whose
+# node_modules is a symlink shares another checkout's install: npm ci would empty
+# that shared folder through the link, so it is left to its owner.
+if [ -L node_modules ]; then
+  :
+elif [ ! -f node_modules/.package-lock.json ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
   npm ci --no-audit --no-fund
 fi

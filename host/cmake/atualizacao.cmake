@@ -3,6 +3,14 @@ file(GLOB KORA_ATUALIZACAO_FONTES CONFIGURE_DEPENDS atualizacao*.cpp minisign*.c
 add_library(kora_atualizacao STATIC ${KORA_ATUALIZACAO_FONTES})
 target_link_libraries(kora_atualizacao PUBLIC kora_nucleo PkgConfig::SODIUM)
 
+# kAutoAtualizacao, one small library per flavour: a program whose target
+# property KORA_SEM_AUTOATUALIZACAO is true links the one without self-update.
+add_library(kora_com_autoatualizacao STATIC modo_atualizacao.cpp)
+add_library(kora_sem_autoatualizacao STATIC modo_atualizacao.cpp)
+target_compile_definitions(kora_sem_autoatualizacao PRIVATE KORA_SEM_AUTOATUALIZACAO)
+target_link_libraries(kora_atualizacao PUBLIC
+  $<IF:$<BOOL:$<TARGET_PROPERTY:KORA_SEM_AUTOATUALIZACAO>>,kora_sem_autoatualizacao,kora_com_autoatualizacao>)
+
 # The trusted update key is a build setting compiled into the program as the
 # standard Base64 of the minisign .pub file; nothing at run time changes it.
 # A release is signed with the matching secret key (kept off the repository):
@@ -55,6 +63,10 @@ file(GLOB KORA_APP_FONTES_TESTE CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/ma
   ${CMAKE_CURRENT_SOURCE_DIR}/janela*.cpp)
 add_executable(kora-dudi-teste-atualizacao ${KORA_APP_FONTES_TESTE})
 target_link_libraries(kora-dudi-teste-atualizacao PRIVATE kora_comandos kora_chave_teste)
+# The same without self-update, as the system-wide package is built.
+add_executable(kora-dudi-teste-sem-atualizacao ${KORA_APP_FONTES_TESTE})
+target_link_libraries(kora-dudi-teste-sem-atualizacao PRIVATE kora_comandos kora_chave_teste)
+set_target_properties(kora-dudi-teste-sem-atualizacao PROPERTIES KORA_SEM_AUTOATUALIZACAO ON)
 
 # Other test programs that link the update code (through the command surface)
 # get the test key too; they are defined after this fragment, hence deferred.
@@ -79,7 +91,7 @@ if(KORA_TESTES_ATUALIZACAO_FONTES)
     KORA_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
     KORA_MINISIGN="${KORA_MINISIGN}"
     KORA_CHAVE_TESTE_SEC="${KORA_CHAVE_TESTE_SEC}")
-  add_dependencies(teste_atualizacao_programa kora-dudi-teste-atualizacao)
+  add_dependencies(teste_atualizacao_programa kora-dudi-teste-atualizacao kora-dudi-teste-sem-atualizacao)
   gtest_discover_tests(teste_atualizacao_programa DISCOVERY_MODE PRE_TEST PROPERTIES LABELS host)
   # The tests talk to the service emulator, which is defined after host/.
   function(kora_atualizacao_emulador)

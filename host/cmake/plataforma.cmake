@@ -9,4 +9,4 @@ add_library(kora_plataforma STATIC ${KORA_PLATAFORMA_FONTES} ${KORA_GERADO}/icon
 target_include_directories(kora_plataforma PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(kora_plataforma PUBLIC PkgConfig::GTK PkgConfig::WEBKIT PkgConfig::NOTIFY PkgConfig::DBUSMENU
   Threads::Threads PRIVATE nlohmann_json::nlohmann_json)
-kora_testes(plataforma)
+kora_testes(plataforma nlohmann_json::nlohmann_json)

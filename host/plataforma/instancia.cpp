@@ -2,16 +2,20 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <thread>
 
 #include "../estado.hpp"
 
@@ -26,13 +30,23 @@ void fechar(int& fd) {
   fd = -1;
 }
 
-socklen_t endereco(const std::string& nome, sockaddr_un& sa) {
+// Fills sa with a path socket address; nullopt when the path does not fit.
+std::optional<socklen_t> endereco(const std::string& caminho, sockaddr_un& sa) {
   std::memset(&sa, 0, sizeof sa);
   sa.sun_family = AF_UNIX;
-  // Abstract namespace: leading NUL, no file on disk, gone with the process.
-  const std::size_t n = std::min(nome.size(), sizeof sa.sun_path - 1);
-  std::memcpy(sa.sun_path + 1, nome.data(), n);
-  return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + n);
+  if (caminho.empty() || caminho.size() >= sizeof sa.sun_path) return std::nullopt;
+  std::memcpy(sa.sun_path, caminho.data(), caminho.size());
+  return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + caminho.size() + 1);
+}
+
+// The folder holding the socket and its lock: made 0700 when missing, and then
+// only trusted when it is a real folder of this user that nobody else can enter,
+// so no one else can plant a socket or take the lock there.
+bool pasta_segura(const std::string& pasta) {
+  if (pasta.empty()) return false;
+  ::mkdir(pasta.c_str(), 0700);
+  struct stat st {};
+  return ::lstat(pasta.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 077) == 0;
 }
 
 void limitar_tempo(int fd, int segundos) {
@@ -117,42 +131,103 @@ bool entregar(int fd, const PedidoInstancia& pedido) {
 
 }  // namespace
 
-std::string nome_instancia_padrao() { return std::string(kIdAplicacao) + "." + std::to_string(::getuid()); }
+std::string chave_sessao_grafica(const std::function<const char*(const char*)>& ler_ambiente) {
+  auto valor = [&](const char* nome) -> std::string {
+    const char* v = ler_ambiente(nome);
+    return v != nullptr ? std::string(v) : std::string();
+  };
+  std::string tipo;
+  std::string id;
+  if (id = valor("XDG_SESSION_ID"); !id.empty()) {
+    tipo = "sessao-";
+  } else if (id = valor("WAYLAND_DISPLAY"); !id.empty()) {
+    tipo = "wayland-";
+  } else if (id = valor("DISPLAY"); !id.empty()) {
+    tipo = "x11-";
+    // ":0" and ":0.0" are the same display.
+    const auto dois_pontos = id.rfind(':');
+    const auto ponto = id.rfind('.');
+    if (dois_pontos != std::string::npos && ponto != std::string::npos && ponto > dois_pontos) id.resize(ponto);
+  } else {
+    return "sem-tela";
+  }
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string chave = tipo;
+  for (const unsigned char c : id) {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
+        c == '-') {
+      chave.push_back(static_cast<char>(c));
+    } else {
+      chave += '%';
+      chave.push_back(kHex[c >> 4]);
+      chave.push_back(kHex[c & 15]);
+    }
+  }
+  return chave;
+}
 
-std::unique_ptr<InstanciaUnica> InstanciaUnica::iniciar(const std::string& nome, const PedidoInstancia& pedido,
+std::string caminho_instancia_padrao() {
+  std::string base;
+  if (const char* r = std::getenv("XDG_RUNTIME_DIR"); r != nullptr && r[0] == '/') {
+    base = r;
+  } else if (const char* c = std::getenv("XDG_CACHE_HOME"); c != nullptr && c[0] == '/') {
+    base = c;
+  } else if (const char* h = std::getenv("HOME"); h != nullptr && h[0] == '/') {
+    base = std::string(h) + "/.cache";
+  }
+  if (base.empty()) return {};
+  return base + "/" + std::string(kIdAplicacao) + "/instancia-" + chave_sessao_grafica(&std::getenv);
+}
+
+std::unique_ptr<InstanciaUnica> InstanciaUnica::iniciar(const std::string& caminho, const PedidoInstancia& pedido,
                                                         AoChamar ao_chamar) {
   std::unique_ptr<InstanciaUnica> eu(new InstanciaUnica());
-  sockaddr_un sa;
-  const socklen_t tam = endereco(nome, sa);
-  // Two tries: a first instance may be between its failed connect and its bind.
-  for (int tentativa = 0; tentativa < 2; ++tentativa) {
-    int cliente = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (cliente >= 0 && ::connect(cliente, reinterpret_cast<sockaddr*>(&sa), tam) == 0) {
-      // The abstract name has no permissions: another user may hold it. Such a
-      // holder gets nothing (not even the working directory) and counts as no
-      // instance; this start then runs on its own, unreachable by later starts.
-      if (!mesmo_usuario(cliente)) {
-        fechar(cliente);
-        break;
-      }
-      // A live instance holds the name (abstract names die with their owner),
-      // so this start never opens a window, even if the ack gets lost.
-      entregar(cliente, pedido);
-      fechar(cliente);
-      eu->papel_ = Papel::outra_rodando;
-      return eu;
-    }
-    fechar(cliente);
-    int servidor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (servidor < 0) break;
-    if (::bind(servidor, reinterpret_cast<sockaddr*>(&sa), tam) == 0 && ::listen(servidor, 8) == 0) {
-      eu->fd_ = servidor;
-      break;
-    }
-    fechar(servidor);
-  }
   eu->papel_ = Papel::primeira;
-  // Without a socket the program still runs; it only cannot be found by a second start.
+  sockaddr_un sa;
+  const auto tam = endereco(caminho, sa);
+  const auto barra = caminho.rfind('/');
+  // Without a usable place the program still runs; it only cannot be found by a second start.
+  if (!tam || barra == std::string::npos || !pasta_segura(caminho.substr(0, barra))) return eu;
+
+  // The lock says who serves this session; it is released with the process, so
+  // a crashed first instance leaves nothing that blocks the next start.
+  eu->trava_ = ::open((caminho + ".trava").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (eu->trava_ < 0) return eu;
+  if (::flock(eu->trava_, LOCK_EX | LOCK_NB) != 0) {
+    fechar(eu->trava_);
+    // Another start holds it; it may still be between taking the lock and listening.
+    for (int tentativa = 0; tentativa < 50; ++tentativa) {
+      int cliente = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+      if (cliente >= 0 && ::connect(cliente, reinterpret_cast<sockaddr*>(&sa), *tam) == 0) {
+        // Only a holder of this same user gets the request (not even the
+        // working directory otherwise); this start then runs on its own.
+        if (!mesmo_usuario(cliente)) {
+          fechar(cliente);
+          return eu;
+        }
+        // A live instance answers, so this start never opens a window, even if the ack gets lost.
+        entregar(cliente, pedido);
+        fechar(cliente);
+        eu->papel_ = Papel::outra_rodando;
+        return eu;
+      }
+      fechar(cliente);
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return eu;
+  }
+
+  // This process serves the session: a socket left by a crashed one goes first.
+  ::unlink(caminho.c_str());
+  int servidor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (servidor >= 0 && ::bind(servidor, reinterpret_cast<sockaddr*>(&sa), *tam) == 0) {
+    eu->caminho_ = caminho;
+    if (::listen(servidor, 8) == 0) {
+      eu->fd_ = servidor;
+      servidor = -1;
+    }
+  }
+  fechar(servidor);
   if (eu->fd_ >= 0 && ::pipe2(eu->despertador_, O_CLOEXEC) == 0) {
     eu->ao_chamar_ = std::move(ao_chamar);
     eu->thread_ = std::thread([p = eu.get()] { p->servir(); });
@@ -202,6 +277,9 @@ InstanciaUnica::~InstanciaUnica() {
   fechar(despertador_[0]);
   fechar(despertador_[1]);
   fechar(fd_);
+  // Still under the lock: no later start has bound its own socket at this path yet.
+  if (!caminho_.empty()) ::unlink(caminho_.c_str());
+  fechar(trava_);
 }
 
 }  // namespace kora

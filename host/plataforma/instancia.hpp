@@ -1,7 +1,9 @@
 #pragma once
-// Single instance: the first process listens on an abstract Unix socket named
-// after the application id and the user id; a later start hands it its working
-// directory and arguments, waits for the acknowledgement and leaves.
+// Single instance per graphical session: the first process of a session holds a
+// lock file and listens on a Unix socket beside it, both named after the session
+// in the user's own runtime folder (0700); a later start in the same session hands
+// it its working directory and arguments, waits for the acknowledgement and
+// leaves. Another session (a second login or display) gets a window of its own.
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,10 +28,13 @@ class InstanciaUnica {
 
   enum class Papel { primeira, outra_rodando };
 
-  // nome: the socket's name (without the leading NUL). If another instance
-  // answers, it receives pedido and outra_rodando is returned (papel()).
-  // Otherwise this process becomes the first and serves ao_chamar.
-  static std::unique_ptr<InstanciaUnica> iniciar(const std::string& nome, const PedidoInstancia& pedido,
+  // caminho: the socket's path; the lock is caminho + ".trava". Its folder is
+  // created (0700) when missing and must belong to this user with no access for
+  // anyone else; otherwise, or when the path does not fit a socket address, this
+  // process runs on its own, unreachable by later starts. If another instance of
+  // this user answers, it receives pedido and outra_rodando is returned
+  // (papel()); otherwise this process becomes the first and serves ao_chamar.
+  static std::unique_ptr<InstanciaUnica> iniciar(const std::string& caminho, const PedidoInstancia& pedido,
                                                  AoChamar ao_chamar);
 
   Papel papel() const { return papel_; }
@@ -40,12 +45,21 @@ class InstanciaUnica {
 
   Papel papel_ = Papel::outra_rodando;
   int fd_ = -1;
+  int trava_ = -1;
+  std::string caminho_;  // the socket this process bound (removed at the end)
   int despertador_[2] = {-1, -1};
   AoChamar ao_chamar_;
   std::thread thread_;
 };
 
-// "<app id>.<uid>"
-std::string nome_instancia_padrao();
+// The graphical session as a file-name-safe key: "sessao-" + XDG_SESSION_ID,
+// else "wayland-" + WAYLAND_DISPLAY, else "x11-" + DISPLAY (without the screen
+// number); "sem-tela" when none is set. Bytes outside [A-Za-z0-9._-] become %XX.
+// ler_ambiente stands for getenv.
+std::string chave_sessao_grafica(const std::function<const char*(const char*)>& ler_ambiente);
+
+// "<runtime folder>/<app id>/instancia-<session key>": XDG_RUNTIME_DIR when it
+// is an absolute path, else the user's cache folder (as GLib does).
+std::string caminho_instancia_padrao();
 
 }  // namespace kora

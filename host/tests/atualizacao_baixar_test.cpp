@@ -266,7 +266,7 @@ TEST_F(Atualizacao, PacoteAdulteradoOuRecusadoNaoInstalaNada) {
 TEST_F(Atualizacao, EnderecoDoPacoteSoHttpsOuLoopback) {
   for (const char* url : {"http://example.com/pacote", "file:///etc/passwd", "ftp://127.0.0.1/pacote",
                           "http://127.0.0.1.example.com/pacote", "pacote"}) {
-    const OfertaAtualizacao oferta{"0.8.54", std::nullopt, url, assinatura_};
+    const OfertaAtualizacao oferta{"0.8.54", std::nullopt, url, assinatura_, std::nullopt};
     const auto r = baixar_e_substituir(estado_, oferta, kChavePublicaAtualizacao, destino_.string(), nullptr);
     ASSERT_FALSE(r.ok()) << url;
     EXPECT_EQ(r.falha(), "the download URL must use https");
@@ -298,7 +298,7 @@ TEST_F(Atualizacao, RedirecionamentosSeguemAMesmaRegraEmCadaSalto) {
       downloads_ = 0;
     }
     gravar(destino_, "versão antiga");
-    const OfertaAtualizacao oferta{"0.8.54", std::nullopt, local + "/salto/0", assinatura_};
+    const OfertaAtualizacao oferta{"0.8.54", std::nullopt, local + "/salto/0", assinatura_, std::nullopt};
     const auto r = baixar_e_substituir(estado_, oferta, kChavePublicaAtualizacao, destino_.string(), nullptr);
     if (c.instala) {
       EXPECT_TRUE(r.ok()) << c.saltos.back() << ": " << r.falha();
@@ -353,7 +353,7 @@ TEST_F(Atualizacao, ManifestoHostilFalhaSemCrescerNemCair) {
 
 TEST_F(Atualizacao, PastaSemEscritaFalhaSemBaixar) {
   // /proc accepts no new files, whoever runs the test (root included).
-  const OfertaAtualizacao oferta{"0.8.54", std::nullopt, estado_.origem_site + "/pacote", assinatura_};
+  const OfertaAtualizacao oferta{"0.8.54", std::nullopt, estado_.origem_site + "/pacote", assinatura_, std::nullopt};
   const auto r = baixar_e_substituir(estado_, oferta, kChavePublicaAtualizacao, "/proc/version", nullptr);
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.falha().rfind("Não deu pra instalar a atualização", 0), 0u) << r.falha();

@@ -72,11 +72,34 @@ TEST(Manifesto, FalhasComTextoClaro) {
       {R"({"version":"0.9.0","platforms":{"linux-x86_64":{"signature":"s"}}})", "missing field `url`"},
       {R"({"version":"0.9.0","platforms":{"linux-x86_64":{"url":"u"}}})", "missing field `signature`"},
       {manifesto("0.9.0", R"(,"notes":5)"), "`notes` is not a string"},
+      {R"({"version":"0.9.0","platforms":{"linux-x86_64":{"url":"u","signature":"s","size":-1}}})",
+       "field `size` in the platform entry is not a byte count"},
+      {R"({"version":"0.9.0","platforms":{"linux-x86_64":{"url":"u","signature":"s","size":"10"}}})",
+       "field `size` in the platform entry is not a byte count"},
+      {R"({"version":"0.9.0","platforms":{"linux-x86_64":{"url":"u","signature":"s","size":1.5}}})",
+       "field `size` in the platform entry is not a byte count"},
   };
   for (const auto& c : casos) {
     const auto r = ler_manifesto(c.corpo, "0.8.53");
     ASSERT_FALSE(r.ok()) << c.corpo;
     EXPECT_NE(r.falha().find(c.trecho), std::string::npos) << r.falha();
+  }
+}
+
+TEST(Manifesto, TamanhoDeclaradoLimitaODownloadAteOTeto) {
+  struct Caso {
+    std::string membro;
+    std::uint64_t limite;
+  };
+  const Caso casos[] = {
+      {"", kMaxPacote},    {R"(,"size":null)", kMaxPacote},         {R"(,"size":1234)", 1234},
+      {R"(,"size":0)", 0}, {R"(,"size":999999999999)", kMaxPacote},
+  };
+  for (const auto& c : casos) {
+    const auto r = ler_manifesto(
+        R"({"version":"0.9.0","platforms":{"linux-x86_64":{"url":"u","signature":"s")" + c.membro + "}}}", "0.8.53");
+    ASSERT_TRUE(r.ok() && r.valor().has_value()) << c.membro;
+    EXPECT_EQ(limite_pacote(*r.valor()), c.limite) << c.membro;
   }
 }
 

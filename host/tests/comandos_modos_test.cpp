@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -126,6 +127,23 @@ TEST(Invocar, UmComandoUmaLinhaDeDesfecho) {
     Processo p(args, servico.env());
     EXPECT_EQ(p.resto(), c.saida) << c.args[0];
     EXPECT_EQ(p.esperar(), c.codigo) << c.args[0];
+  }
+}
+
+// The window-less modes never load the window stack: GTK and WebKit (about 190
+// libraries) live in the module only the desktop app opens.
+TEST(Invocar, NaoCarregaGtkNemWebKit) {
+  const std::string cmd = "LD_DEBUG=files '" + kBinario + "' --invocar config_app 2>&1";
+  FILE* p = ::popen(cmd.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::string saida;
+  char buf[4096];
+  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) saida.append(buf, n);
+  ASSERT_EQ(::pclose(p), 0) << saida;
+  EXPECT_NE(saida.find("file=libcurl"), std::string::npos) << "LD_DEBUG gave no library list";
+  EXPECT_NE(saida.find("{\"ok\":"), std::string::npos) << saida;
+  for (const char* pesada : {"file=libgtk-3", "file=libwebkit2gtk", "file=libjavascriptcoregtk", "file=libgdk-3"}) {
+    EXPECT_EQ(saida.find(pesada), std::string::npos) << pesada;
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <thread>
 
 #include "plataforma/estado_janela.hpp"
@@ -113,7 +114,11 @@ TEST_F(JanelaTeste, PaginaConversaComOHost) {
   const Mensagem* pronto = esperar("pronto");
   ASSERT_NE(pronto, nullptr);
   const std::string& a = pronto->args;
-  EXPECT_NE(a.find(R"("eco":{"x":1,"texto":"ação"})"), std::string::npos) << a;
+  // JSON objects are unordered: the sandboxed web process hands them across in
+  // an order of its own.
+  const auto pagina = nlohmann::json::parse(a, nullptr, false);
+  ASSERT_TRUE(pagina.is_object()) << a;
+  EXPECT_EQ(pagina.value("eco", nlohmann::json()), nlohmann::json::parse(R"({"x":1,"texto":"ação"})")) << a;
   EXPECT_NE(a.find(R"("erro":"não deu: ç")"), std::string::npos) << a;
   EXPECT_NE(a.find(R"("assinc":{"de":"outra thread"})"), std::string::npos) << a;
   EXPECT_NE(a.find(R"("status404":404)"), std::string::npos) << a;

@@ -149,7 +149,8 @@ class Programa : public ::testing::Test {
   // Publishes `pacote` signed with the test key; `servido` (if given) is what is
   // actually downloaded.
   void publicar(const std::string& versao, const std::optional<std::string>& notas, const std::string& pacote,
-                const std::optional<std::string>& servido = std::nullopt) {
+                const std::optional<std::string>& servido = std::nullopt,
+                const std::optional<std::size_t>& tamanho_declarado = std::nullopt) {
     gravar(dir_ / "pacote", pacote);
     const auto cmd = std::string(KORA_MINISIGN) + " -S -s " KORA_CHAVE_TESTE_SEC " -m " + (dir_ / "pacote").string() +
                      " -x " + (dir_ / "pacote.minisig").string() + " >/dev/null";
@@ -161,12 +162,18 @@ class Programa : public ::testing::Test {
          {{"linux-x86_64",
            {{"url", origem() + "/app-pc/pacotes/kora-dudi-" + versao}, {"signature", ler(dir_ / "pacote.minisig")}}}}}};
     if (notas) m["notes"] = *notas;
+    if (tamanho_declarado) m["platforms"]["linux-x86_64"]["size"] = *tamanho_declarado;
     controle("/controle/manifesto", m.dump());
     controle("/controle/pacotes/kora-dudi-" + versao, servido.value_or(pacote), "PUT", "application/octet-stream");
   }
 
   Saida invocar(const std::string& comando, const std::optional<uid_t>& usuario = std::nullopt) {
-    return rodar({programa_.string(), "--invocar", comando},
+    return invocar_programa(programa_, comando, usuario);
+  }
+
+  Saida invocar_programa(const fs::path& programa, const std::string& comando,
+                         const std::optional<uid_t>& usuario = std::nullopt) {
+    return rodar({programa.string(), "--invocar", comando},
                  {"KORA_SITE_ORIGIN=" + origem(), "KORA_API_ORIGIN=" + origem()}, usuario);
   }
 
@@ -291,6 +298,54 @@ TEST_F(Programa, PastaSemPermissaoFalhaEDeixaTudoComoEstava) {
                                 (dir_ / "app").string() + ")."}}));
   EXPECT_EQ(s.codigo, 1);
   EXPECT_EQ(ler(programa_), original_);
+}
+
+// A package past the manifest's declared size stops downloading there and fails;
+// the program file stays as it was and no partial file is left next to it.
+TEST_F(Programa, PacoteMaiorQueODeclaradoParaNoLimiteSemTocarNoPrograma) {
+  for (const bool com_tamanho : {true, false}) {
+    SCOPED_TRACE(com_tamanho ? "com Content-Length" : "sem Content-Length");
+    controle("/controle/pacotes/sem-tamanho", com_tamanho ? R"({"ativo":false})" : R"({"ativo":true})");
+    const auto pacote = nova_versao();
+    const std::size_t declarado = 100000;
+    publicar("0.8.54", std::nullopt, pacote, std::nullopt, declarado);
+
+    const auto s = invocar("instalar_atualizacao");
+    ASSERT_FALSE(s.linhas.empty());
+    EXPECT_EQ(json::parse(s.linhas.back()),
+              json({{"falha", "the update download is larger than its limit of 100000 bytes"}}));
+    EXPECT_EQ(s.codigo, 1);
+    for (std::size_t i = 0; i + 1 < s.linhas.size(); ++i) {
+      const auto e = json::parse(s.linhas[i]);
+      EXPECT_EQ(e["payload"]["fase"], "baixando") << s.linhas[i];
+      EXPECT_LE(e["payload"]["baixado"].get<std::size_t>(), declarado);
+    }
+    EXPECT_EQ(ler(programa_), original_);
+    EXPECT_FALSE(fs::exists(dir_ / "app" / "reiniciado"));
+    std::vector<std::string> nomes;
+    for (const auto& e : fs::directory_iterator(dir_ / "app")) nomes.push_back(e.path().filename());
+    EXPECT_EQ(nomes, std::vector<std::string>{"kora-dudi"});
+  }
+}
+
+// Built without self-update (the system-wide package), both commands answer
+// null even with a newer version on offer, and the program stays as it is.
+TEST_F(Programa, SemAutoatualizacaoNadaEOferecidoNemInstalado) {
+  const fs::path sem = dir_ / "app" / "kora-dudi-sistema";
+  fs::copy_file(kBin / "kora-dudi-teste-sem-atualizacao", sem);
+  ::chmod(sem.c_str(), 0755);
+  const auto antes = ler(sem);
+  publicar("0.8.54", "Correções", nova_versao());
+  for (const char* comando : {"verificar_atualizacao", "instalar_atualizacao"}) {
+    const auto s = invocar_programa(sem, comando);
+    EXPECT_EQ(s.linhas, std::vector<std::string>{R"({"ok":null})"}) << comando;
+    EXPECT_EQ(s.codigo, 0) << comando;
+  }
+  EXPECT_EQ(ler(sem), antes);
+  EXPECT_FALSE(fs::exists(dir_ / "app" / "reiniciado"));
+  // The same offer is seen by a build that updates itself.
+  EXPECT_EQ(json::parse(invocar("verificar_atualizacao").linhas.at(0)),
+            json::parse(R"({"ok":{"versao":"0.8.54","notas":"Correções"}})"));
 }
 
 }  // namespace

@@ -25,8 +25,8 @@ import urllib.request
 
 sys.dont_write_bytecode = True  # no __pycache__ next to the sources
 from desktop_comum import (  # noqa: E402
-    PRAZO, esperar, exigir_sessao_de_teste, falhar, janelas, morrer_junto, nome_instancia_ocupado, nome_tem_dono,
-    notificacoes, pular, rodar, sair_com_sigterm)
+    PRAZO, esperar, exigir_sessao_de_teste, falhar, janelas, morrer_junto, nome_tem_dono,
+    notificacoes, pular, rodar, sair_com_sigterm, sessao_propria)
 
 ID_APP = "br.com.koradudi.desktop"
 BOT_ID, BOT_NOME = "sub-vendas", "Loja Digital"
@@ -118,7 +118,6 @@ def main():
     for b in ("kora-dudi", "kora-emulator", "kora-teste-fechar"):
         if not os.path.exists(os.path.join(bin_dir, b)):
             falhar(f"{b} não encontrado em {bin_dir}")
-    esperar("nenhum outro kora-dudi deste usuário rodando", lambda: not nome_instancia_ocupado())
     if janelas(False):
         falhar("já existe uma janela com o título antes do teste")
 
@@ -137,7 +136,8 @@ def main():
         pastas = {v: os.path.join(tmp, v.lower()) for v in ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME")}
         for p in pastas.values():
             os.makedirs(p)
-        env = dict(os.environ, KORA_API_ORIGIN=emu.origem, KORA_SITE_ORIGIN=emu.origem, **pastas)
+        env = dict(os.environ, KORA_API_ORIGIN=emu.origem, KORA_SITE_ORIGIN=emu.origem,
+                   XDG_SESSION_ID=sessao_propria("avisos"), **pastas)
         with open(saida_app, "w") as out, open(erros_app, "w") as err:
             app = subprocess.Popen([os.path.join(bin_dir, "kora-dudi")], env=env, stdout=out, stderr=err,
                                    stdin=subprocess.DEVNULL, preexec_fn=morrer_junto)

@@ -82,18 +82,11 @@ def notificacoes():
             for n in lista if isinstance(n, dict)]
 
 
-def nome_instancia_ocupado():
-    """Whether some kora-dudi of this user holds the single-instance socket.
-
-    The name is per user, not per display: a start while another one runs
-    would hand over to it and leave, so the tests wait for it to be free.
-    """
-    nome = f"@br.com.koradudi.desktop.{os.getuid()}"
-    try:
-        with open("/proc/net/unix") as f:
-            return any(linha.split()[-1] == nome for linha in f if len(linha.split()) >= 8)
-    except OSError:
-        return False
+def sessao_propria(nome):
+    """An XDG_SESSION_ID of the test's own: the single instance is per graphical
+    session, so an app started with it never hands over to another kora-dudi on
+    this display (a developer's, or another test's)."""
+    return f"kora-teste-{nome}-{os.getpid()}"
 
 
 def morrer_junto():

@@ -5,7 +5,8 @@ Runs kora-dudi-pagina-teste (the app serving a small fixture page) and checks,
 from the outside: the window and its title, that the page painted and its
 script reached the host, that an inline script is blocked, single instance,
 external links going to the default browser, close-to-hide, the tray item's
-Activate and its "Sair". Needs DISPLAY, a session bus and a notification
+Activate and its "Sair"; the window class the desktop entry names; one instance
+per graphical session; the page's web process inside WebKit's sandbox. Needs DISPLAY, a session bus and a notification
 daemon (tests/inner.sh provides them); exits 77 (skipped) without them.
 """
 import os
@@ -18,7 +19,10 @@ import time
 
 sys.dont_write_bytecode = True  # no __pycache__ next to the sources
 from desktop_comum import (  # noqa: E402
-    PRAZO, TITULO, esperar, exigir_sessao_de_teste, falhar, historico, janelas, rodar)
+    PRAZO, TITULO, esperar, exigir_sessao_de_teste, falhar, historico, janelas, rodar, sessao_propria)
+
+ID_APP = "br.com.koradudi.desktop"  # also the StartupWMClass of the desktop entry
+SEM_ISOLAMENTO = "isolamento do conteúdo web indisponível"
 
 
 def cor(x, y):
@@ -38,6 +42,42 @@ def gdbus(dest, caminho, metodo, *args):
     if r.returncode != 0:
         falhar(f"gdbus {metodo}: {r.stderr.strip()}")
     return r.stdout
+
+
+def descendentes(pid):
+    """Every process below pid (through /proc), the sandbox's helpers included."""
+    filhos = {}
+    for d in os.listdir("/proc"):
+        if d.isdigit():
+            try:
+                with open(f"/proc/{d}/stat") as f:
+                    ppid = int(f.read().rsplit(")", 1)[1].split()[1])
+            except (OSError, IndexError, ValueError):
+                continue
+            filhos.setdefault(ppid, []).append(int(d))
+    saida, fila = [], [pid]
+    while fila:
+        for f in filhos.get(fila.pop(), []):
+            saida.append(f)
+            fila.append(f)
+    return saida
+
+
+def processos_web(pid):
+    def cmd(p):
+        try:
+            with open(f"/proc/{p}/cmdline", "rb") as f:
+                return f.read()
+        except OSError:
+            return b""
+    return [p for p in descendentes(pid) if b"WebKitWebProcess" in cmd(p).split(b"\0")[0]]
+
+
+def mesmo_namespace(a, b, tipo):
+    try:
+        return os.readlink(f"/proc/{a}/ns/{tipo}") == os.readlink(f"/proc/{b}/ns/{tipo}")
+    except OSError:
+        return None
 
 
 def main():
@@ -63,8 +103,9 @@ def main():
         with open(os.path.join(config, "mimeapps.list"), "w") as f:
             f.write("[Default Applications]\nx-scheme-handler/http=navegador-falso.desktop\n"
                     "x-scheme-handler/https=navegador-falso.desktop\n")
-        env = dict(os.environ, XDG_CONFIG_HOME=config, XDG_DATA_HOME=dados,
+        env = dict(os.environ, XDG_CONFIG_HOME=config, XDG_DATA_HOME=dados, XDG_SESSION_ID=sessao_propria("a"),
                    KORA_API_ORIGIN="http://127.0.0.1:9", KORA_SITE_ORIGIN="http://127.0.0.1:9")
+        erros = os.path.join(tmp, "app.err")
 
         def lidos():
             return open(anotados).read() if os.path.exists(anotados) else ""
@@ -80,7 +121,8 @@ def main():
         rodar("dunstctl", "history-clear")
         if janelas(False):
             falhar("já existe uma janela com o título antes do teste")
-        proc = subprocess.Popen([app], env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        proc = subprocess.Popen([app], env=env, stdout=subprocess.DEVNULL, stderr=open(erros, "w"))
+        outra = None
         try:
             # The window and its title.
             wid = esperar("a janela com o título", lambda: (janelas() or [None])[0])
@@ -103,6 +145,26 @@ def main():
             if "inline-rodou" in historico():
                 falhar("o script inline rodou apesar da política de segurança")
 
+            # The class docks match against the desktop entry's StartupWMClass.
+            for opcao in ("--class", "--classname"):
+                if wid not in [int(x) for x in rodar("xdotool", "search", opcao, f"^{ID_APP}$").stdout.split()]:
+                    falhar(f"a janela não tem {opcao} {ID_APP}")
+
+            # The page's web process runs in WebKit's sandbox (its own namespaces),
+            # unless this machine cannot run it, which the app says in one line.
+            with open(erros) as f:
+                sem_isolamento = SEM_ISOLAMENTO in f.read()
+            web = processos_web(proc.pid)
+            if not web:
+                falhar("nenhum WebKitWebProcess abaixo do app")
+            if sem_isolamento:
+                print("desktop: esta máquina não roda o isolamento do WebKit (bubblewrap); verificação pulada")
+            else:
+                for p in web:
+                    for tipo in ("pid", "mnt"):
+                        if mesmo_namespace(p, proc.pid, tipo) is not False:
+                            falhar(f"o processo web {p} não está isolado (namespace {tipo} do app)")
+
             # A second start hands over and leaves; still one window.
             r = rodar(app, env=env, timeout=PRAZO)
             if r.returncode != 0:
@@ -110,6 +172,18 @@ def main():
             time.sleep(1)
             if janelas() != [wid]:
                 falhar(f"esperava uma janela, há {janelas()}")
+
+            # Another graphical session (a second login or display) gets a window of
+            # its own instead of handing over to this one.
+            outra = subprocess.Popen([app], env=dict(env, XDG_SESSION_ID=sessao_propria("b")),
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            esperar("a janela da outra sessão", lambda: len(janelas()) == 2 and wid in janelas())
+            if outra.poll() is not None:
+                falhar(f"a partida da outra sessão saiu com {outra.returncode}")
+            outra.terminate()
+            if outra.wait(timeout=PRAZO) != 0:
+                falhar(f"a outra sessão terminou com {outra.returncode}")
+            esperar("a janela da outra sessão fechar", lambda: janelas() == [wid])
 
             # target=_blank → default browser; the UI stays.
             rodar("xdotool", "mousemove", str(esq[0]), str(esq[1]), "click", "1")
@@ -162,9 +236,10 @@ def main():
             if '"largura": 1100' not in gravado or '"x": 40' not in gravado:
                 falhar("o estado da janela não foi gravado ao sair: " + gravado)
         finally:
-            if proc.poll() is None:
-                proc.kill()
-                proc.wait()
+            for p in (proc, outra):
+                if p is not None and p.poll() is None:
+                    p.kill()
+                    p.wait()
         print("desktop: tudo certo")
     finally:
         shutil.rmtree(tmp, ignore_errors=True)

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <future>
+#include <iostream>
 #include <thread>
 
 #include "../../estado.hpp"
@@ -16,6 +17,7 @@
 #include "esquema.hpp"
 #include "fila.hpp"
 #include "icone.hpp"
+#include "isolamento.hpp"
 #include "ponte_pagina.hpp"
 
 namespace kora {
@@ -120,6 +122,14 @@ Resultado<void> JanelaGtk::construir() {
   if (auto lido = ler_estado_janela(caminho_estado_)) estado_ = *lido;
 
   WebKitWebContext* contexto = webkit_web_context_new();
+  // Page content runs in WebKit's sandbox. It needs no extra path: the packed UI
+  // comes from memory through the kora:// scheme, answered by this process.
+  if (gtk::isolamento_disponivel()) {
+    webkit_web_context_set_sandbox_enabled(contexto, TRUE);
+  } else {
+    std::cerr << "kora-dudi: isolamento do conteúdo web indisponível nesta máquina (bubblewrap não roda aqui); "
+                 "a página roda sem ele.\n";
+  }
   webkit_web_context_set_cache_model(contexto, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   webkit_web_context_register_uri_scheme(contexto, std::string(kEsquemaApp).c_str(), &JanelaGtk::ao_pedir_arquivo, this,
                                          nullptr);

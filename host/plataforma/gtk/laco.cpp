@@ -24,7 +24,12 @@ void apagar(gpointer p) { delete static_cast<std::function<void()>*>(p); }
 bool iniciar(int& argc, char**& argv) {
   g_set_prgname(std::string(kIdAplicacao).c_str());
   g_set_application_name(std::string(kNomeProduto).c_str());
-  return gtk_init_check(&argc, &argv);
+  if (!gtk_init_check(&argc, &argv)) return false;
+  // WM_CLASS is "<app id>", "<app id>" (GDK would capitalise the class), the
+  // StartupWMClass of the desktop entry, so docks group the window with it. On
+  // Wayland the app id is the program name set above.
+  gdk_set_program_class(std::string(kIdAplicacao).c_str());
+  return true;
 }
 
 void rodar() { gtk_main(); }

@@ -1,0 +1,11 @@
+# Removes every file listed in an install manifest (cmake -DMANIFESTO=… -P).
+if(NOT EXISTS "${MANIFESTO}")
+  message(FATAL_ERROR "Nada instalado a partir desta pasta de build (falta ${MANIFESTO}).")
+endif()
+file(STRINGS "${MANIFESTO}" arquivos ENCODING UTF-8)
+foreach(arquivo IN LISTS arquivos)
+  if(IS_SYMLINK "$ENV{DESTDIR}${arquivo}" OR EXISTS "$ENV{DESTDIR}${arquivo}")
+    message(STATUS "Removendo: $ENV{DESTDIR}${arquivo}")
+    file(REMOVE "$ENV{DESTDIR}${arquivo}")
+  endif()
+endforeach()
