@@ -168,18 +168,26 @@ describe.skipIf(arquivo.motivo !== null)('store panels, end to end', () => {
       parametro: { canal_id: '960000000000000002' },
     });
 
-    // The bot posts on its own; the list shows it once read again.
+    // The bot posts on its own: wait for it on the service side, then the list shows
+    // it once the screen opens again (it reads the panels afresh on every open).
     await expect
       .poll(
         async () => {
-          await p.keyboard.press('Escape');
-          await abrirPagina(p, 'produtos').catch(() => undefined);
-          await abrirPagina(p, 'paineis-loja');
-          return tile(p, 'Área VIP').innerText();
+          const lista = await outroAparelho<{ id: string; mensagem_id: string | null }[]>(
+            emu,
+            'GET',
+            '/dashboard/assinaturas/sub-vendas/paineis',
+          );
+          return lista.find((x) => x.id === 'painel-vip')?.mensagem_id ?? null;
         },
-        { timeout: 20_000 },
+        { timeout: 30_000, interval: 250 },
       )
-      .toContain('No Discord · #vendas');
+      .not.toBeNull();
+    await p.keyboard.press('Escape');
+    await expect.poll(() => p.getByRole('dialog').count()).toBe(0);
+    await abrirPagina(p, 'produtos');
+    await abrirPagina(p, 'paineis-loja');
+    await tile(p, 'Área VIP').getByText('No Discord · #vendas').waitFor();
     await tile(p, 'Área VIP').click();
     await janela(p, 'Área VIP').getByText('No Discord · #vendas').waitFor();
     await janela(p, 'Área VIP').getByRole('button', { name: 'Atualizar no Discord' }).waitFor();
