@@ -6,6 +6,7 @@ import { centavosNoCampo, lerCentavos } from '../catalogo/dinheiro';
 import type { UnidadeVenda } from '../catalogo/modelo';
 import type { Compartilhados } from '../catalogo/salvar';
 import type { JanelaProdutoCtx } from './contexto';
+import { CampoPreco } from './CampoPreco';
 import { DividirVersoes } from './DividirVersoes';
 import { ORDEM_GERAL, usePendencia } from './pendencias';
 
@@ -162,14 +163,10 @@ export function AbaGeral({ ctx, compartilhados, mudar, aoDividir }: Props) {
                 value={l.nome}
                 onInput={(e) => mudarLinha(l.chave, { nome: e.currentTarget.value })}
               />
-              <input
-                class="campo campo-dinheiro"
-                type="text"
-                inputMode="decimal"
-                aria-label={`Preço da versão ${i + 1}`}
-                placeholder="0,00"
-                value={l.preco}
-                onInput={(e) => mudarLinha(l.chave, { preco: e.currentTarget.value })}
+              <CampoPreco
+                rotulo={`Preço da versão ${i + 1}`}
+                valor={l.preco}
+                aoMudar={(preco) => mudarLinha(l.chave, { preco })}
               />
               <button
                 type="button"
@@ -196,15 +193,7 @@ export function AbaGeral({ ctx, compartilhados, mudar, aoDividir }: Props) {
       ) : (
         <>
           <CampoLinha rotulo="Preço" para={`${id}-preco`}>
-            <input
-              id={`${id}-preco`}
-              class="campo campo-dinheiro"
-              type="text"
-              inputMode="decimal"
-              placeholder="0,00"
-              value={preco}
-              onInput={(e) => setPreco(e.currentTarget.value)}
-            />
+            <CampoPreco id={`${id}-preco`} valor={preco} aoMudar={setPreco} />
           </CampoLinha>
           <button
             type="button"

@@ -6,6 +6,7 @@ import { apelidoDe } from '../catalogo/apelido';
 import { lerCentavos } from '../catalogo/dinheiro';
 import { criarProduto } from '../catalogo/escrita';
 import type { Catalogo } from '../catalogo/modelo';
+import { CampoPreco } from './CampoPreco';
 import { nomeDoPainel, produtosDoPainel, type PainelLoja } from '../paineis/modelo';
 import { gravarProdutosDoPainel } from '../paineis/produtosDoPainel';
 
@@ -120,15 +121,7 @@ export function NovoProduto({ assinatura, catalogo, paineis, aoFechar, aoCriar }
         />
       </CampoLinha>
       <CampoLinha rotulo="Preço" para={`${id}-preco`}>
-        <input
-          id={`${id}-preco`}
-          class="campo campo-dinheiro"
-          type="text"
-          inputMode="decimal"
-          placeholder="0,00"
-          value={preco}
-          onInput={(e) => setPreco(e.currentTarget.value)}
-        />
+        <CampoPreco id={`${id}-preco`} valor={preco} aoMudar={setPreco} />
       </CampoLinha>
       <CampoLinha rotulo="Emoji (opcional)">
         <SeletorEmoji valor={emoji || null} rotulo="Emoji do produto" aoEscolher={setEmoji} />
