@@ -4,7 +4,8 @@
 Runs kora-dudi-pagina-teste (the app serving a small fixture page) and checks,
 from the outside: the window and its title, that the page painted and its
 script reached the host, that an inline script is blocked, single instance,
-external links going to the default browser, close-to-hide, the tray item's
+external links going to the default browser, page downloads saved
+to the Downloads folder without replacing anything, close-to-hide, the tray item's
 Activate and its "Sair"; the window class the desktop entry names; one instance
 per graphical session; the page's web process inside WebKit's sandbox. Needs DISPLAY, a session bus and a notification
 daemon (tests/inner.sh provides them); exits 77 (skipped) without them.
@@ -91,6 +92,13 @@ def main():
         config, dados = os.path.join(tmp, "config"), os.path.join(tmp, "dados")
         os.makedirs(os.path.join(dados, "applications"))
         os.makedirs(config)
+        baixados = os.path.join(tmp, "Baixados")
+        with open(os.path.join(config, "user-dirs.dirs"), "w") as f:
+            f.write(f'XDG_DOWNLOAD_DIR="{baixados}"\n')
+        # Already there: a download of the same name must not replace it.
+        os.makedirs(baixados)
+        with open(os.path.join(baixados, "planilha.csv"), "w") as f:
+            f.write("antigo")
         # The fake default browser: GIO hands it every URL the app opens.
         anotados = os.path.join(tmp, "navegador.txt")
         navegador = os.path.join(tmp, "navegador.sh")
@@ -134,6 +142,17 @@ def main():
             # The body is plain text: markup from the page is escaped, not rendered.
             if "&lt;b&gt;negrito?&lt;/b&gt;" not in h:
                 falhar("a marcação do corpo da notificação não foi escapada: " + h)
+            # The page's two downloads land in the Downloads folder under free names,
+            # the file already there untouched, and a notification says where.
+            def baixadas():
+                nomes = sorted(os.listdir(baixados))
+                if nomes != ["planilha (2).csv", "planilha (3).csv", "planilha.csv"]:
+                    return None
+                return [open(os.path.join(baixados, n)).read() for n in nomes]
+            conteudos = esperar("os dois downloads da página", baixadas)
+            if sorted(conteudos[:2]) != ['"a";"b"\n', '"c";"d"\n'] or conteudos[2] != "antigo":
+                falhar(f"conteúdo dos downloads: {conteudos}")
+            esperar("a notificação do download", lambda: f"está na pasta {baixados}." in historico())
             # Restored size and position from the state file.
             x, y, w, a = geometria(wid)
             if (x, y, w, a) != (40, 30, 1100, 700):

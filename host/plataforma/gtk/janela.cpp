@@ -14,6 +14,7 @@
 #include "../fabrica.hpp"
 #include "../navegacao.hpp"
 #include "desktop.hpp"
+#include "downloads.hpp"
 #include "esquema.hpp"
 #include "fila.hpp"
 #include "icone.hpp"
@@ -155,6 +156,7 @@ Resultado<void> JanelaGtk::construir() {
   g_signal_connect(view_, "create", G_CALLBACK(&JanelaGtk::ao_criar), this);
   g_signal_connect(view_, "size-allocate", G_CALLBACK(&JanelaGtk::ao_alocar), this);
   g_signal_connect(view_, "web-process-terminated", G_CALLBACK(&JanelaGtk::ao_processo_caiu), this);
+  gtk::ligar_downloads(webkit_web_view_get_context(view_), view_);
   // The minimum inner size is the web view's own minimum.
   gtk_widget_set_size_request(GTK_WIDGET(view_), kLarguraMinima, kAlturaMinima);
 
