@@ -24,3 +24,5 @@ export { dialogoAberto } from './pilha';
 export * from './Secao';
 export * from './Segmentos';
 export * from './tempo';
+export { ultimosDias, type Dia } from './grafico';
+export * from './Grafico';
