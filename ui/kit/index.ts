@@ -26,3 +26,4 @@ export * from './Segmentos';
 export * from './tempo';
 export { ultimosDias, type Dia } from './grafico';
 export * from './Grafico';
+export * from './planilha';
