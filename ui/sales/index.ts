@@ -18,3 +18,5 @@ export {
   type AlvoReembolso,
   type TipoReembolso,
 } from './reembolso/guarda';
+export { telaPedidos } from './pedidos';
+export { telaCarrinhos } from './carrinhos';
