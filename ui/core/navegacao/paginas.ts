@@ -3,12 +3,19 @@
  * without a line shows the overview, and until that exists the stand-in.
  */
 import { telaInicio } from '../../inicio';
+import { telaCarrinhos, telaPedidos } from '../../sales';
 import { telaPaineisLoja, telaProdutos } from '../../store';
 import type { DescritorTela } from '../tela';
 import { PaginaProvisoria } from './PaginaProvisoria';
 import { montarTabela } from './tabelaTelas';
 
-const TELAS: readonly DescritorTela[] = [telaInicio, telaProdutos, telaPaineisLoja];
+const TELAS: readonly DescritorTela[] = [
+  telaInicio,
+  telaProdutos,
+  telaPaineisLoja,
+  telaPedidos,
+  telaCarrinhos,
+];
 
 const tabela = montarTabela(TELAS, PaginaProvisoria);
 
