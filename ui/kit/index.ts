@@ -24,3 +24,6 @@ export { dialogoAberto } from './pilha';
 export * from './Secao';
 export * from './Segmentos';
 export * from './tempo';
+export { ultimosDias, type Dia } from './grafico';
+export * from './Grafico';
+export * from './planilha';
