@@ -65,10 +65,11 @@ function conversaGuardada(id: string, atualizadoEm: number, falas: Fala[] = []):
 }
 
 const falas = (n: number): Fala[] =>
-  Array.from(
-    { length: n },
-    (_, i) => ({ papel: i % 2 ? 'ia' : 'dono', texto: `m${i}`, acoes: [] }),
-  );
+  Array.from({ length: n }, (_, i) => ({
+    papel: i % 2 ? 'ia' : 'dono',
+    texto: `m${i}`,
+    acoes: [],
+  }));
 
 async function assentar(): Promise<void> {
   for (let i = 0; i < 5; i += 1) await Promise.resolve();

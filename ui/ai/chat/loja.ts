@@ -12,6 +12,7 @@ import {
   ErroApi,
   geracao,
   invalidarConsulta,
+  lerConsulta,
   textoDoErro,
   vigente,
   type RegistroAssinatura,
@@ -158,6 +159,15 @@ export function marcarMesmoDesligada(id: string): void {
   atualizar(id, (c) => ({ ...c, mesmoDesligada: true }));
 }
 
+/** Reads the bot list again; screens showing it follow. */
+export function relerBots(): Promise<void> {
+  invalidarConsulta(consultaAssinaturas);
+  return lerConsulta(consultaAssinaturas).then(
+    () => undefined,
+    () => undefined,
+  );
+}
+
 /** The stream path of a scope, the subscription id encoded. */
 export function caminhoDoEscopo(escopo: Escopo): string {
   return escopo === TODOS
@@ -242,7 +252,7 @@ export function pedir(id: string): boolean {
       if (!conversa(id)) return;
       const erro = erroDe(e);
       mudarMapa(erros, id, erro);
-      if (erro.codigo === 'IA_DESLIGADA') invalidarConsulta(consultaAssinaturas);
+      if (erro.codigo === 'IA_DESLIGADA') void relerBots();
     },
   );
   return true;
