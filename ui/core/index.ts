@@ -47,5 +47,5 @@ export type {
 } from './tela';
 export { Encaixe } from './Encaixe';
 export { usePalavrasPlataforma } from './plataforma';
-export { tiposDoBot } from './navegacao/registro';
+export { soVerificacao, tiposDoBot } from './navegacao/registro';
 export { itemDoPedido, juntarPedidos, type PedidoRobux } from './avisos/vendas';

@@ -5,6 +5,7 @@
 import type { FunctionComponent } from 'preact';
 import { TelaBots, TelaCatalogo, TelaInicio } from '../account';
 import { TelaConta } from '../account/conta';
+import { TelaIa } from '../ai';
 import { BoasVindas } from './BoasVindas';
 import { MolduraBot } from './navegacao/MolduraBot';
 import type { RegistrarVoltar } from './tela';
@@ -65,6 +66,9 @@ const ROTAS: TabelaRotas = {
   conta: {
     Tela: ({ rota, perfil, sair }) => <TelaConta perfil={perfil} aba={rota.aba} sair={sair} />,
     chave: (rota) => rota.aba ?? '',
+  },
+  ia: {
+    Tela: ({ rota, perfil, navegar }) => <TelaIa rota={rota} perfil={perfil} navegar={navegar} />,
   },
 };
 

@@ -1,0 +1,4 @@
+// What other folders use from the AI assistant: the chat screen the route table
+// mounts, and the openers of the AI settings and plans.
+export { TelaIa } from './chat/TelaIa';
+export { abrirConfigIa, abrirPlanosIa, type PedidoConfigIa } from './abrir';
