@@ -9,3 +9,6 @@ export {
   PERIODO_SAUDE_MS,
 } from './consultas';
 export { lojaPausada, ninguemConseguePagar } from './pagamento';
+export { telaPreco } from './preco';
+export { telaPausa } from './pausa';
+export { telaPagamento } from './metodos';

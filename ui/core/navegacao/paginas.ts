@@ -4,11 +4,19 @@
  */
 import { telaInicio } from '../../inicio';
 import { telaPaineisLoja, telaProdutos } from '../../store';
+import { telaPagamento, telaPausa, telaPreco } from '../../robux';
 import type { DescritorTela } from '../tela';
 import { PaginaProvisoria } from './PaginaProvisoria';
 import { montarTabela } from './tabelaTelas';
 
-const TELAS: readonly DescritorTela[] = [telaInicio, telaProdutos, telaPaineisLoja];
+const TELAS: readonly DescritorTela[] = [
+  telaInicio,
+  telaProdutos,
+  telaPaineisLoja,
+  telaPreco,
+  telaPausa,
+  telaPagamento,
+];
 
 const tabela = montarTabela(TELAS, PaginaProvisoria);
 
