@@ -12,3 +12,5 @@ export { lojaPausada, ninguemConseguePagar } from './pagamento';
 export { telaPreco } from './preco';
 export { telaPausa } from './pausa';
 export { telaPagamento } from './metodos';
+export { telaBypass } from './bypass';
+export { telaGamePass } from './gamepass';

@@ -4,7 +4,7 @@
  */
 import { telaInicio } from '../../inicio';
 import { telaPaineisLoja, telaProdutos } from '../../store';
-import { telaPagamento, telaPausa, telaPreco } from '../../robux';
+import { telaBypass, telaGamePass, telaPagamento, telaPausa, telaPreco } from '../../robux';
 import type { DescritorTela } from '../tela';
 import { PaginaProvisoria } from './PaginaProvisoria';
 import { montarTabela } from './tabelaTelas';
@@ -16,6 +16,8 @@ const TELAS: readonly DescritorTela[] = [
   telaPreco,
   telaPausa,
   telaPagamento,
+  telaBypass,
+  telaGamePass,
 ];
 
 const tabela = montarTabela(TELAS, PaginaProvisoria);
