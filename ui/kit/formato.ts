@@ -151,3 +151,30 @@ export function tempoLista(valor: Instante | null | undefined, agora = Date.now(
   if (ms < 2 * DIA) return 'ontem';
   return `há ${Math.floor(ms / DIA)} dias`;
 }
+
+/** How a typed number is read: whole numbers take "." as a thousands separator, money as a decimal point. */
+export type TipoNumeroDigitado = 'inteiro' | 'dinheiro';
+
+// Plain decimal digits only: no sign, exponent, hex, spaces or separators left over.
+const NUMERO_SIMPLES = /^\d+(\.\d+)?$/;
+
+/**
+ * Reads a number typed pt-BR style. Whole numbers: every "." is dropped, then the
+ * first "," becomes "."; money: "." stays and the first "," becomes "." (either
+ * works as the decimal point, a thousands separator does not). Blank gives null;
+ * anything that is not a plain non-negative number (or not whole, for `inteiro`)
+ * gives undefined.
+ */
+export function lerNumeroDigitado(
+  texto: string,
+  tipo: TipoNumeroDigitado,
+): number | null | undefined {
+  const base = tipo === 'inteiro' ? texto.replaceAll('.', '') : texto;
+  const limpo = base.replace(',', '.').trim();
+  if (limpo === '') return null;
+  if (!NUMERO_SIMPLES.test(limpo)) return undefined;
+  const n = Number(limpo);
+  if (!Number.isFinite(n)) return undefined;
+  if (tipo === 'inteiro' && !Number.isInteger(n)) return undefined;
+  return n;
+}

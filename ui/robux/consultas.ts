@@ -24,7 +24,8 @@ export const consultaResumoRobux = consulta({
 /** GET …/kd/settings: prices, limits and the two pauses. The pricing page reads it with `fresco` 0. */
 export const consultaPrecosRobux = consulta({
   chave: (assinatura: string) => chaves.kdPrecos(assinatura),
-  carregar: (assinatura: string) => api<unknown>('GET', kd(assinatura, '/settings')),
+  carregar: (assinatura: string) =>
+    api<Record<string, unknown>>('GET', kd(assinatura, '/settings')),
 });
 
 /**
@@ -42,3 +43,29 @@ export const consultaRecuperadasRobux = consulta({
   chave: (assinatura: string) => chaves.kdRecuperarRes(assinatura),
   carregar: (assinatura: string) => api<unknown>('GET', kd(assinatura, '/recuperar/resultados')),
 });
+
+/** GET …/kd/grupo: the payout group (`config`: chosen group and limits; `status`: what the bot found). */
+export const consultaGrupoRobux = consulta({
+  chave: (assinatura: string) => chaves.kdGrupo(assinatura),
+  carregar: (assinatura: string) => api<unknown>('GET', kd(assinatura, '/grupo')),
+});
+
+/** GET …/kd/estoque: the connected stock account and how long its balance lasts. */
+export const consultaEstoqueRobux = consulta({
+  chave: (assinatura: string) => chaves.kdEstoque(assinatura),
+  carregar: (assinatura: string) => api<unknown>('GET', kd(assinatura, '/estoque')),
+});
+
+/**
+ * GET …/kd/loja/jogos: the Game Pass catalogue. Shares its key with the coupons'
+ * game names (`/kd/catalogo`): both answers carry `jogos` with `jogo`.
+ */
+export const consultaJogosRobux = consulta({
+  chave: (assinatura: string) => chaves.kdCatalogo(assinatura),
+  carregar: (assinatura: string) => api<unknown>('GET', kd(assinatura, '/loja/jogos')),
+});
+
+/** The Robux bot's base path, for writes (ids encoded). */
+export function caminhoKd(assinatura: string, resto: string): string {
+  return kd(assinatura, resto);
+}

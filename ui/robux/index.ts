@@ -9,3 +9,8 @@ export {
   PERIODO_SAUDE_MS,
 } from './consultas';
 export { lojaPausada, ninguemConseguePagar } from './pagamento';
+export { telaPreco } from './preco';
+export { telaPausa } from './pausa';
+export { telaPagamento } from './metodos';
+export { telaBypass } from './bypass';
+export { telaGamePass } from './gamepass';

@@ -5,6 +5,7 @@
 import { telaInicio } from '../../inicio';
 import { telaCarrinhos, telaPedidos } from '../../sales';
 import { telaPaineisLoja, telaProdutos } from '../../store';
+import { telaBypass, telaGamePass, telaPagamento, telaPausa, telaPreco } from '../../robux';
 import type { DescritorTela } from '../tela';
 import { PaginaProvisoria } from './PaginaProvisoria';
 import { montarTabela } from './tabelaTelas';
@@ -15,6 +16,11 @@ const TELAS: readonly DescritorTela[] = [
   telaPaineisLoja,
   telaPedidos,
   telaCarrinhos,
+  telaPreco,
+  telaPausa,
+  telaPagamento,
+  telaBypass,
+  telaGamePass,
 ];
 
 const tabela = montarTabela(TELAS, PaginaProvisoria);

@@ -1,0 +1,4 @@
+import type { DescritorTela } from '../../core';
+import { GamePass } from './GamePass';
+
+export const telaGamePass: DescritorTela = { pagina: 'gamepass', Tela: GamePass };
