@@ -3,12 +3,18 @@
  * without a line shows the overview, and until that exists the stand-in.
  */
 import { telaInicio } from '../../inicio';
-import { telaPaineisLoja, telaProdutos } from '../../store';
+import { telaCarrinho, telaEntrega, telaPaineisLoja, telaProdutos } from '../../store';
 import type { DescritorTela } from '../tela';
 import { PaginaProvisoria } from './PaginaProvisoria';
 import { montarTabela } from './tabelaTelas';
 
-const TELAS: readonly DescritorTela[] = [telaInicio, telaProdutos, telaPaineisLoja];
+const TELAS: readonly DescritorTela[] = [
+  telaInicio,
+  telaProdutos,
+  telaPaineisLoja,
+  telaCarrinho,
+  telaEntrega,
+];
 
 const tabela = montarTabela(TELAS, PaginaProvisoria);
 
