@@ -44,4 +44,5 @@ export {
 } from './config';
 export { telaCarrinho } from './carrinho';
 export { telaEntrega } from './entrega';
+export { telaPromocoes } from './promocoes';
 export { telaProdutos } from './produtos';

@@ -3,7 +3,13 @@
  * without a line shows the overview, and until that exists the stand-in.
  */
 import { telaInicio } from '../../inicio';
-import { telaCarrinho, telaEntrega, telaPaineisLoja, telaProdutos } from '../../store';
+import {
+  telaCarrinho,
+  telaEntrega,
+  telaPaineisLoja,
+  telaProdutos,
+  telaPromocoes,
+} from '../../store';
 import type { DescritorTela } from '../tela';
 import { PaginaProvisoria } from './PaginaProvisoria';
 import { montarTabela } from './tabelaTelas';
@@ -14,6 +20,7 @@ const TELAS: readonly DescritorTela[] = [
   telaPaineisLoja,
   telaCarrinho,
   telaEntrega,
+  telaPromocoes,
 ];
 
 const tabela = montarTabela(TELAS, PaginaProvisoria);
