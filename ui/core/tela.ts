@@ -33,6 +33,8 @@ export interface Secao {
   nome: string;
   icone: IconeSecao;
   paginas: Pagina[];
+  /** Pages reached only from another screen, never listed in the side bar. */
+  ocultas?: Pagina[];
 }
 
 /** Bot kind flags, from the subscription's system slugs. */

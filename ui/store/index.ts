@@ -34,5 +34,15 @@ export {
 export { lerHojeLoja, ticketMedio, type HojeLoja } from './hoje';
 export { telaPaineisLoja } from './paineis';
 export { gravarProdutosDoPainel, TEXTO_CATALOGO_MUDOU } from './paineis/produtosDoPainel';
-export { InterruptorLoja, gravarConfigLoja, lerConfigLoja, type CampoInterruptor } from './config';
+export {
+  AVISO_APLICACAO,
+  InterruptorLoja,
+  gravarConfigLoja,
+  lerConfigLoja,
+  TEXTO_SWITCH_CONFLITO,
+  type CampoInterruptor,
+} from './config';
+export { telaCarrinho } from './carrinho';
+export { telaEntrega } from './entrega';
+export { telaPromocoes } from './promocoes';
 export { telaProdutos } from './produtos';

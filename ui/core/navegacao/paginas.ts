@@ -6,6 +6,13 @@ import { telaInicio } from '../../inicio';
 import { telaCarrinhos, telaPedidos } from '../../sales';
 import { telaPaineisLoja, telaProdutos } from '../../store';
 import { telaBypass, telaGamePass, telaPagamento, telaPausa, telaPreco } from '../../robux';
+import {
+  telaCarrinho,
+  telaEntrega,
+  telaPaineisLoja,
+  telaProdutos,
+  telaPromocoes,
+} from '../../store';
 import type { DescritorTela } from '../tela';
 import { PaginaProvisoria } from './PaginaProvisoria';
 import { montarTabela } from './tabelaTelas';
@@ -21,6 +28,9 @@ const TELAS: readonly DescritorTela[] = [
   telaPagamento,
   telaBypass,
   telaGamePass,
+  telaCarrinho,
+  telaEntrega,
+  telaPromocoes,
 ];
 
 const tabela = montarTabela(TELAS, PaginaProvisoria);

@@ -4,6 +4,7 @@ import { filtrarAjuda, PERGUNTAS } from './ajuda';
 import { ehDono, type RegistroAssinatura } from '../assinatura';
 import { entradasPaleta, filtrarPaleta, LIMITE_RESULTADOS, LIMITE_VAZIA } from './paleta';
 import {
+  acharPagina,
   arvoreDoBot,
   buscarConfiguracao,
   normalizarBusca,
@@ -121,12 +122,12 @@ describe('section tree of every kind combination', () => {
     [
       '-m--',
       'inicio:inicio vendas:carrinhos,clientes,relatorios compra:produtos,paineis-loja,carrinho,mensagens pagamento:pagamento extras:recuperar,promocoes,termos,automacoes,livres discord:canais,cargos bot:perfil,credenciais,admins,comandos,versao registro:logs',
-      '9ba02774c22873d9',
+      '70f12ea37491080b',
     ],
     [
       'rm--',
       'inicio:inicio vendas:carrinhos,clientes,relatorios compra:produtos,paineis-loja,carrinho,mensagens pagamento:pagamento extras:recuperar,promocoes,termos,automacoes,livres discord:canais,cargos bot:perfil,credenciais,admins,comandos,versao registro:logs',
-      '9ba02774c22873d9',
+      '70f12ea37491080b',
     ],
     [
       '--t-',
@@ -141,12 +142,12 @@ describe('section tree of every kind combination', () => {
     [
       '-mt-',
       'inicio:inicio vendas:carrinhos,clientes,relatorios compra:produtos,paineis-loja,carrinho,mensagens pagamento:pagamento extras:recuperar,promocoes,termos,automacoes,livres discord:canais,cargos bot:perfil,credenciais,admins,comandos,versao registro:logs',
-      '9ba02774c22873d9',
+      '70f12ea37491080b',
     ],
     [
       'rmt-',
       'inicio:inicio vendas:carrinhos,clientes,relatorios compra:produtos,paineis-loja,carrinho,mensagens pagamento:pagamento extras:recuperar,promocoes,termos,automacoes,livres discord:canais,cargos bot:perfil,credenciais,admins,comandos,versao registro:logs',
-      '9ba02774c22873d9',
+      '70f12ea37491080b',
     ],
     [
       '---o',
@@ -161,12 +162,12 @@ describe('section tree of every kind combination', () => {
     [
       '-m-o',
       'inicio:inicio vendas:carrinhos,clientes,relatorios compra:produtos,paineis-loja,carrinho,mensagens pagamento:pagamento extras:recuperar,promocoes,termos,automacoes,livres discord:canais,cargos bot:perfil,credenciais,admins,comandos,versao registro:logs',
-      '9ba02774c22873d9',
+      '70f12ea37491080b',
     ],
     [
       'rm-o',
       'inicio:inicio vendas:carrinhos,clientes,relatorios compra:produtos,paineis-loja,carrinho,mensagens pagamento:pagamento extras:recuperar,promocoes,termos,automacoes,livres discord:canais,cargos bot:perfil,credenciais,admins,comandos,versao registro:logs',
-      '9ba02774c22873d9',
+      '70f12ea37491080b',
     ],
     [
       '--to',
@@ -181,12 +182,12 @@ describe('section tree of every kind combination', () => {
     [
       '-mto',
       'inicio:inicio vendas:carrinhos,clientes,relatorios compra:produtos,paineis-loja,carrinho,mensagens pagamento:pagamento extras:recuperar,promocoes,termos,automacoes,livres discord:canais,cargos bot:perfil,credenciais,admins,comandos,versao registro:logs',
-      '9ba02774c22873d9',
+      '70f12ea37491080b',
     ],
     [
       'rmto',
       'inicio:inicio vendas:carrinhos,clientes,relatorios compra:produtos,paineis-loja,carrinho,mensagens pagamento:pagamento extras:recuperar,promocoes,termos,automacoes,livres discord:canais,cargos bot:perfil,credenciais,admins,comandos,versao registro:logs',
-      '9ba02774c22873d9',
+      '70f12ea37491080b',
     ],
   ])('%s', (flags, ids, digest) => {
     const a = arvoreDoBot({
@@ -207,7 +208,10 @@ describe('page chosen by a route', () => {
     [['sis-robux'], 'etapas', 'painel'],
     [['sis-vendas'], 'etapas', 'carrinho'],
     [['sis-vendas'], 'regras', 'carrinho'],
-    [['sis-vendas'], 'entrega', 'paineis-loja'],
+    // A store bot has "Entrega" outside its side bar; other kinds fall back.
+    [['sis-vendas'], 'entrega', 'entrega'],
+    [['sis-robux', 'sis-vendas'], 'entrega', 'inicio'],
+    [['sis-robux'], 'entrega', 'inicio'],
     [['sis-vendas'], 'painel', 'produtos'],
     [['sis-robux'], 'painel', 'painel'],
     [['sis-robux'], 'delivery:pedidos', 'pedidos'],
@@ -315,5 +319,14 @@ describe('help', () => {
       'Como reembolso um pedido?',
     ]);
     expect(filtrarAjuda('nada disso existe')).toEqual([]);
+  });
+});
+
+describe('pages outside the side bar', () => {
+  it('"Entrega" of a store bot opens but is neither listed nor found by the search', () => {
+    const a = arvore('sis-vendas');
+    expect(acharPagina(a, 'entrega')?.secao.id).toBe('compra');
+    expect(a.flatMap((s) => s.paginas.map((p) => p.id))).not.toContain('entrega');
+    expect(buscarConfiguracao(a, 'Entrega').map((r) => r.pagina.id)).not.toContain('entrega');
   });
 });

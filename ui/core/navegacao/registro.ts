@@ -218,6 +218,8 @@ interface LinhaSecao {
   nome: string;
   icone: IconeSecao;
   paginas: readonly (readonly [Quando, Pagina])[];
+  /** Pages of the section reached only from another screen: not in the side bar or the search. */
+  ocultas?: readonly (readonly [Quando, Pagina])[];
 }
 
 /** Every section and page of every kind, in side-bar order; empty sections drop out. */
@@ -258,6 +260,8 @@ const SECOES: readonly LinhaSecao[] = [
       [loja, p('carrinho', 'Carrinho', PALAVRAS.carrinho)],
       [loja, p('mensagens', 'Mensagens', PALAVRAS.mensagens)],
     ],
+    // A store bot reaches "Entrega" from a product's delivery tab; other kinds fall back.
+    ocultas: [[loja, p('entrega', 'Entrega', [])]],
   },
   {
     id: 'loja',
@@ -353,9 +357,15 @@ const PRIMEIRO_VERIFICACAO = ['inicio', 'verificacao', 'bot', 'discord'];
 /** The section tree of a kind of bot, in side-bar order (fresh records on every call). */
 export function arvoreDoBot(t: TiposBot): Secao[] {
   const cheias: Secao[] = [];
-  for (const { id, nome, icone, paginas } of SECOES) {
+  for (const { id, nome, icone, paginas, ocultas } of SECOES) {
     const dela = paginas.filter(([quando]) => quando(t)).map(([, pg]) => ({ ...pg }));
-    if (dela.length > 0) cheias.push({ id, nome, icone, paginas: dela });
+    const escondidas = (ocultas ?? []).filter(([quando]) => quando(t)).map(([, pg]) => ({ ...pg }));
+    if (dela.length === 0) continue;
+    cheias.push(
+      escondidas.length > 0
+        ? { id, nome, icone, paginas: dela, ocultas: escondidas }
+        : { id, nome, icone, paginas: dela },
+    );
   }
   if (t.market || !soVerificacao(t)) return cheias;
   return [
@@ -414,7 +424,8 @@ export function acharPagina(
   id: string,
 ): { secao: Secao; pagina: Pagina } | null {
   for (const secao of arvore) {
-    const pagina = secao.paginas.find((pg) => pg.id === id);
+    const pagina =
+      secao.paginas.find((pg) => pg.id === id) ?? secao.ocultas?.find((pg) => pg.id === id);
     if (pagina) return { secao, pagina };
   }
   return null;

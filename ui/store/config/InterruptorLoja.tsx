@@ -1,11 +1,11 @@
-import { useConsulta } from '../../core';
 import { Interruptor, LinhaStatus, useAcao } from '../../kit';
-import { consultaConfigLoja } from '../consultas';
+import { useConfigLoja } from './useConfigLoja';
 import {
+  aguardandoBot,
+  AVISO_APLICACAO,
   gravarConfigLoja,
   interruptorLigado,
   INTERRUPTORES,
-  lerConfigLoja,
   TEXTO_SWITCH_CONFLITO,
   type CampoInterruptor,
 } from './config';
@@ -26,10 +26,10 @@ interface Props {
  * While the bot has not applied the saved version the row says so.
  */
 export function InterruptorLoja({ assinatura, campo, antesDeLigar }: Props) {
-  const lido = useConsulta(consultaConfigLoja, [assinatura], { fresco: 0 });
+  const lido = useConfigLoja(assinatura);
   const acao = useAcao();
   const { nome, dica } = INTERRUPTORES[campo];
-  const config = lido.dados === undefined ? null : lerConfigLoja(lido.dados);
+  const config = lido.config;
   const ligado = config ? interruptorLigado(config, campo) : false;
 
   const mudar = async (novo: boolean) => {
@@ -55,8 +55,10 @@ export function InterruptorLoja({ assinatura, campo, antesDeLigar }: Props) {
           aoMudar={(v) => void mudar(v)}
         />
       </div>
-      {config && config.aplicado_version < config.version ? (
-        <p class="interruptor-loja-aviso">Salvo. O bot aplica sozinho quando estiver ligado.</p>
+      {config && aguardandoBot(config) ? (
+        <p class="interruptor-loja-aviso" data-guia="aviso-aplicacao">
+          {AVISO_APLICACAO}
+        </p>
       ) : null}
       <LinhaStatus erro={acao.erro ?? lido.erro} sucesso={acao.sucesso} />
     </div>

@@ -10,6 +10,8 @@ export interface ConfigLoja {
   version: number;
   /** The version the bot has applied (missing = 0). */
   aplicado_version: number;
+  /** Where carts open now, when `abertura_modo` is not set. */
+  abertura_modo_efetivo: string | null;
   config: Record<string, unknown>;
 }
 
@@ -18,8 +20,28 @@ export function lerConfigLoja(v: unknown): ConfigLoja {
   return {
     version: Math.trunc(numeroFinito(m.version) ?? 0),
     aplicado_version: Math.trunc(numeroFinito(m.aplicado_version) ?? 0),
+    abertura_modo_efetivo:
+      typeof m.abertura_modo_efetivo === 'string' ? m.abertura_modo_efetivo : null,
     config: membros(m.config),
   };
+}
+
+/** The bot has not yet applied the last saved version. */
+export function aguardandoBot(c: ConfigLoja): boolean {
+  return c.aplicado_version < c.version;
+}
+
+export const AVISO_APLICACAO = 'Salvo. O bot aplica sozinho quando estiver ligado.';
+
+export type ModoAbertura = 'topico' | 'canal';
+
+const MODOS: readonly string[] = ['topico', 'canal'];
+
+/** Where carts open: `abertura_modo`, else the effective mode, else `canal`. */
+export function modoAbertura(c: ConfigLoja): ModoAbertura {
+  for (const v of [c.config.abertura_modo, c.abertura_modo_efetivo])
+    if (typeof v === 'string' && MODOS.includes(v)) return v as ModoAbertura;
+  return 'canal';
 }
 
 /** The store switches; sales are on unless explicitly off, the others off unless on. */
@@ -53,6 +75,8 @@ export const INTERRUPTORES: Record<CampoInterruptor, { nome: string; dica: strin
 };
 
 export const TEXTO_SWITCH_CONFLITO = 'Alguém salvou antes. Recarreguei — tente de novo.';
+/** The 409 sentence of the store's other settings (open mode, deadlines, panel rules). */
+export { TEXTO_LOJA_MUDOU as TEXTO_LOJA_CONFLITO } from '../paineis/escritas';
 
 /**
  * PUT the changed settings under the version read. A 409 fails with the caller's
