@@ -8,3 +8,4 @@ export {
   PRIMEIRA_PAGINA_MEMBROS,
 } from './verificacao/consultas';
 export { lerMembrosVerificados, type MembroVerificado } from './verificacao/membros';
+export { telaAutomacoes } from './automacoes';
