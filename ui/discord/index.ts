@@ -9,3 +9,4 @@ export {
 } from './verificacao/consultas';
 export { lerMembrosVerificados, type MembroVerificado } from './verificacao/membros';
 export { telaAutomacoes } from './automacoes';
+export { telaLivres } from './livres';

@@ -2,14 +2,20 @@
  * The page table: one line per screen folder, its `index.ts` descriptor. A page
  * without a line shows the overview, and until that exists the stand-in.
  */
-import { telaAutomacoes } from '../../discord';
+import { telaAutomacoes, telaLivres } from '../../discord';
 import { telaInicio } from '../../inicio';
 import { telaPaineisLoja, telaProdutos } from '../../store';
 import type { DescritorTela } from '../tela';
 import { PaginaProvisoria } from './PaginaProvisoria';
 import { montarTabela } from './tabelaTelas';
 
-const TELAS: readonly DescritorTela[] = [telaInicio, telaProdutos, telaPaineisLoja, telaAutomacoes];
+const TELAS: readonly DescritorTela[] = [
+  telaInicio,
+  telaProdutos,
+  telaPaineisLoja,
+  telaAutomacoes,
+  telaLivres,
+];
 
 const tabela = montarTabela(TELAS, PaginaProvisoria);
 
