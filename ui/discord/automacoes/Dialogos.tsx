@@ -412,7 +412,8 @@ function FormPings({
         <AdicionarCargo
           escolhidos={p.regras.map((r) => r.cargo_id)}
           aoAdicionar={(cargo) => mudar({ regras: [...p.regras, novaRegra(cargo)] })}
-          rotulo="+ Adicionar cargo"
+          rotulo="Adicionar cargo"
+          primeiro="+ Adicionar cargo"
           assinatura={assinatura}
         />
       ) : null}
