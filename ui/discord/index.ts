@@ -8,3 +8,5 @@ export {
   PRIMEIRA_PAGINA_MEMBROS,
 } from './verificacao/consultas';
 export { lerMembrosVerificados, type MembroVerificado } from './verificacao/membros';
+export { telaAutomacoes } from './automacoes';
+export { telaLivres } from './livres';

@@ -2,6 +2,7 @@
  * The page table: one line per screen folder, its `index.ts` descriptor. A page
  * without a line shows the overview, and until that exists the stand-in.
  */
+import { telaAutomacoes, telaLivres } from '../../discord';
 import { telaInicio } from '../../inicio';
 import { telaCarrinhos, telaPedidos } from '../../sales';
 import { telaPaineisLoja, telaProdutos } from '../../store';
@@ -31,6 +32,8 @@ const TELAS: readonly DescritorTela[] = [
   telaCarrinho,
   telaEntrega,
   telaPromocoes,
+  telaAutomacoes,
+  telaLivres,
 ];
 
 const tabela = montarTabela(TELAS, PaginaProvisoria);
