@@ -5,7 +5,6 @@
 import { telaAutomacoes, telaLivres } from '../../discord';
 import { telaInicio } from '../../inicio';
 import { telaCarrinhos, telaPedidos } from '../../sales';
-import { telaPaineisLoja, telaProdutos } from '../../store';
 import { telaBypass, telaGamePass, telaPagamento, telaPausa, telaPreco } from '../../robux';
 import {
   telaCarrinho,
