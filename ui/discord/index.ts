@@ -8,3 +8,11 @@ export {
   PRIMEIRA_PAGINA_MEMBROS,
 } from './verificacao/consultas';
 export { lerMembrosVerificados, type MembroVerificado } from './verificacao/membros';
+// Tickets and verification screens.
+export { telaTickets, telaTicketsNumeros } from './tickets';
+export {
+  telaVerificacao,
+  telaVerificacaoAjustes,
+  telaVerificacaoMembros,
+  telaVerificacaoPainel,
+} from './verificacao';

@@ -2,13 +2,31 @@
  * The page table: one line per screen folder, its `index.ts` descriptor. A page
  * without a line shows the overview, and until that exists the stand-in.
  */
+import {
+  telaTickets,
+  telaTicketsNumeros,
+  telaVerificacao,
+  telaVerificacaoAjustes,
+  telaVerificacaoMembros,
+  telaVerificacaoPainel,
+} from '../../discord';
 import { telaInicio } from '../../inicio';
 import { telaPaineisLoja, telaProdutos } from '../../store';
 import type { DescritorTela } from '../tela';
 import { PaginaProvisoria } from './PaginaProvisoria';
 import { montarTabela } from './tabelaTelas';
 
-const TELAS: readonly DescritorTela[] = [telaInicio, telaProdutos, telaPaineisLoja];
+const TELAS: readonly DescritorTela[] = [
+  telaInicio,
+  telaProdutos,
+  telaPaineisLoja,
+  telaTickets,
+  telaTicketsNumeros,
+  telaVerificacao,
+  telaVerificacaoAjustes,
+  telaVerificacaoMembros,
+  telaVerificacaoPainel,
+];
 
 const tabela = montarTabela(TELAS, PaginaProvisoria);
 

@@ -26,3 +26,31 @@ export const consultaPrimeirosMembros = consulta({
   carregar: (assinatura: string) =>
     api<unknown>('GET', oauth(assinatura, `/membros?${PRIMEIRA_PAGINA_MEMBROS}`)),
 });
+
+/** The members list query: `situacao`, `pagina` and the search when there is one. */
+export function consultaDeMembros(situacao: string, pagina: number, busca: string): string {
+  const q = `situacao=${encodeURIComponent(situacao)}&pagina=${pagina}`;
+  return busca.trim() === '' ? q : `${q}&busca=${encodeURIComponent(busca.trim())}`;
+}
+
+/** GET …/oauth/membros?{query}. */
+export const consultaMembros = consulta({
+  chave: (assinatura: string, query: string) => chaves.oauthMembros(assinatura, query),
+  carregar: (assinatura: string, query: string) =>
+    api<unknown>('GET', oauth(assinatura, `/membros?${query}`)),
+});
+
+/** GET …/oauth/membros/{id}: one member, live data included; read fresh. */
+export const consultaMembro = consulta({
+  chave: (assinatura: string, id: string) => chaves.oauthMembro(assinatura, id),
+  carregar: (assinatura: string, id: string) =>
+    api<unknown>('GET', oauth(assinatura, `/membros/${encodeURIComponent(id)}`)),
+  opcoes: { fresco: 0 },
+});
+
+/** GET …/oauth/servidores-do-bot; read fresh. */
+export const consultaServidoresBot = consulta({
+  chave: (assinatura: string) => chaves.oauthServidoresBot(assinatura),
+  carregar: (assinatura: string) => api<unknown>('GET', oauth(assinatura, '/servidores-do-bot')),
+  opcoes: { fresco: 0 },
+});
