@@ -66,9 +66,10 @@ describe.skipIf(arquivo.motivo !== null)('tickets, end to end', () => {
     await d.getByRole('img', { name: 'Nota 5 de 5' }).waitFor();
     await semViolacoes(p);
     await p.keyboard.press('Escape');
+    await d.waitFor({ state: 'hidden' });
 
     await abrirPagina(p, 'tickets-numeros');
-    await p.getByText('Tickets abertos por dia').waitFor();
+    await p.getByRole('heading', { name: /Tickets abertos por dia/ }).waitFor();
     await p.getByText('Quem mais atende').waitFor();
     await semViolacoes(p);
     await p.getByRole('radio', { name: '7 dias' }).click();

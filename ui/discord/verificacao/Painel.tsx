@@ -70,7 +70,7 @@ export function PainelVerificacao({ assinatura: registro, abrirPagina }: PropsPa
       <div class="vf-pagina-previa" style={{ '--vf-cor': texto(v.panel_color) || PADROES.cor }}>
         <strong>{titulo}</strong>
         <p>{descricao}</p>
-        <span class="vf-botao-previa">{texto(v.button_label) || PADROES.botao}</span>
+        <span class="vf-botao-link">{texto(v.button_label) || PADROES.botao}</span>
         <span class="tk-sub">{PADROES.rodape}</span>
       </div>
       <LinhaStatus erro={acao.erro} sucesso={acao.sucesso} />
