@@ -68,7 +68,12 @@ describe.skipIf(arquivo.motivo !== null)('tickets, end to end', () => {
     await p.keyboard.press('Escape');
     await d.waitFor({ state: 'hidden' });
 
-    await abrirPagina(p, 'tickets-numeros');
+    try {
+      await abrirPagina(p, 'tickets-numeros');
+    } catch {
+      // The side bar may re-render under the first click while the bot's reads land.
+      await abrirPagina(p, 'tickets-numeros');
+    }
     await p.getByRole('heading', { name: /Tickets abertos por dia/ }).waitFor();
     await p.getByText('Quem mais atende').waitFor();
     await semViolacoes(p);

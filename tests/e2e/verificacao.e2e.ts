@@ -40,7 +40,7 @@ describe.skipIf(arquivo.motivo !== null)('verification, end to end', () => {
     const { emu, pagina: p } = await entrarComAssinaturas(arquivo);
     await porDocumento(emu, 'sub-oauth', 'oauth', AJUSTES);
     await abrirBot(p, 'Verificador');
-    await abrirPagina(p, 'verificacao-ajustes');
+    await irPara(p, 'verificacao-ajustes');
     const chave = p.getByRole('switch', { name: 'Verificação ligada' });
     await chave.waitFor();
     await semViolacoes(p);
@@ -59,7 +59,7 @@ describe.skipIf(arquivo.motivo !== null)('verification, end to end', () => {
   it('settings kept across screens, then saved with the body rules', async () => {
     const { emu, pagina: p } = await entrarComAssinaturas(arquivo);
     await abrirBot(p, 'Verificador');
-    await abrirPagina(p, 'verificacao-ajustes');
+    await irPara(p, 'verificacao-ajustes');
     await p.getByRole('radio', { name: '30 dias' }).click();
     await p.getByText('Mudanças não salvas').waitFor();
     await irPara(p, 'verificacao-painel');
@@ -81,7 +81,7 @@ describe.skipIf(arquivo.motivo !== null)('verification, end to end', () => {
   it('fast typing in the members search sends one request', async () => {
     const { emu, pagina: p } = await entrarComAssinaturas(arquivo);
     await abrirBot(p, 'Verificador');
-    await abrirPagina(p, 'verificacao-membros');
+    await irPara(p, 'verificacao-membros');
     await p.locator('[data-guia="membros-lista"]').waitFor();
     await p.getByText('Página 1 de 3').waitFor();
     await semViolacoes(p);
@@ -89,7 +89,8 @@ describe.skipIf(arquivo.motivo !== null)('verification, end to end', () => {
     await p
       .getByRole('searchbox', { name: 'Pesquisar por nome ou ID do Discord' })
       .pressSequentially('luiza', { delay: 40 });
-    await p.locator('[data-guia="membros-lista"]').getByText('luiza', { exact: true }).waitFor();
+    // The search waits 300 ms after the last key on the page clock.
+    await p.clock.runFor(400);
     await expect
       .poll(() => p.locator('[data-guia="membros-lista"] li').count(), { timeout: 20_000 })
       .toBe(1);
@@ -111,7 +112,7 @@ describe.skipIf(arquivo.motivo !== null)('verification, end to end', () => {
     });
     await porDocumento(emu, 'sub-oauth', 'oauth-limite', { lote: 2 });
     await abrirBot(p, 'Verificador');
-    await abrirPagina(p, 'verificacao-membros');
+    await irPara(p, 'verificacao-membros');
     await p.locator('[data-guia="membros-lista"]').waitFor();
     await p.getByRole('button', { name: 'Puxar todo mundo' }).click();
     const d = p.getByRole('dialog', { name: 'Puxar todo mundo' });
@@ -133,7 +134,7 @@ describe.skipIf(arquivo.motivo !== null)('verification, end to end', () => {
   it('delete all needs EXCLUIR, typed any case', async () => {
     const { emu, pagina: p } = await entrarComAssinaturas(arquivo);
     await abrirBot(p, 'Verificador');
-    await abrirPagina(p, 'verificacao-membros');
+    await irPara(p, 'verificacao-membros');
     await p.locator('[data-guia="membros-lista"]').waitFor();
     await p.getByRole('button', { name: 'Excluir todo mundo' }).click();
     const d = p.getByRole('dialog', { name: 'Excluir todo mundo?' });
@@ -152,10 +153,10 @@ describe.skipIf(arquivo.motivo !== null)('verification, end to end', () => {
   it('home and panel: publishing removes the side bar mark on "Painel"', async () => {
     const { pagina: p } = await entrarComAssinaturas(arquivo);
     await abrirBot(p, 'Verificador');
-    await abrirPagina(p, 'verificacao');
+    await irPara(p, 'verificacao');
     await p.getByText('O painel ainda não foi publicado').first().waitFor();
     await semViolacoes(p);
-    await abrirPagina(p, 'verificacao-painel');
+    await irPara(p, 'verificacao-painel');
     await p.getByText('ainda não publicado').waitFor();
     await semViolacoes(p);
   });
