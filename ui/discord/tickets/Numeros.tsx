@@ -42,7 +42,7 @@ function Barras({ linhas, maior }: { linhas: { nome: string; valor: number }[]; 
 export function Numeros({ assinatura: registro }: PropsPagina) {
   const [periodo, setPeriodo] = useState<Periodo>('30');
   const dias = Number(periodo);
-  const leitura = useConsulta(consultaNumeros, [registro.assinatura.id, dias]);
+  const leitura = useConsulta(consultaNumeros, [registro.assinatura.id, periodo]);
   const n = leitura.dados === undefined ? undefined : lerNumeros(leitura.dados);
   const notas = n
     ? (['5', '4', '3', '2', '1'] as const).map((k) => ({ nome: `${k} ★`, valor: n.notas[k] }))

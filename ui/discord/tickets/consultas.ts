@@ -36,7 +36,10 @@ export const consultaTickets = consulta({
 
 /** GET …/tickets/numeros?dias={7,30,90}. */
 export const consultaNumeros = consulta({
-  chave: (assinatura: string, dias: number) => chaves.tkNumeros(assinatura, String(dias)),
-  carregar: (assinatura: string, dias: number) =>
-    api<unknown>('GET', caminhoAssinatura(assinatura, `/tickets/numeros?dias=${dias}`)),
+  chave: (assinatura: string, dias: string) => chaves.tkNumeros(assinatura, dias),
+  carregar: (assinatura: string, dias: string) =>
+    api<unknown>(
+      'GET',
+      caminhoAssinatura(assinatura, `/tickets/numeros?dias=${encodeURIComponent(dias)}`),
+    ),
 });

@@ -20,12 +20,7 @@ import {
   type Aba,
 } from '../../kit';
 import { passosVerificacao, primeiroPassoPendente, type PassoVerificacao } from './checklist';
-import {
-  consultaDeMembros,
-  consultaMembro,
-  consultaMembros,
-  consultaServidoresBot,
-} from './consultas';
+import { consultaMembro, consultaMembros, consultaServidoresBot } from './consultas';
 import { useCopiaVerificacao } from './copia';
 import { Portao } from './Portao';
 import { confirmaExcluir, frasePuxada, idade, rodarLotes, type Totais } from './regras';
@@ -67,8 +62,7 @@ export function Membros({ assinatura: registro, abrirPagina }: PropsPagina) {
   const [pagina, setPagina] = useState(1);
   const base = useId();
   const c = useCopiaVerificacao(assinatura);
-  const query = consultaDeMembros(situacao, pagina, busca);
-  const lista = useConsulta(consultaMembros, [assinatura, query]);
+  const lista = useConsulta(consultaMembros, [assinatura, situacao, String(pagina), busca]);
   const acao = useAcao();
   const [lote, setLote] = useState<'puxar' | 'reaplicar' | null>(null);
   const [dialogo, setDialogo] = useState<'puxar' | 'excluir' | null>(null);

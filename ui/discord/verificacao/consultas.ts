@@ -28,16 +28,20 @@ export const consultaPrimeirosMembros = consulta({
 });
 
 /** The members list query: `situacao`, `pagina` and the search when there is one. */
-export function consultaDeMembros(situacao: string, pagina: number, busca: string): string {
-  const q = `situacao=${encodeURIComponent(situacao)}&pagina=${pagina}`;
+export function consultaDeMembros(situacao: string, pagina: string, busca: string): string {
+  const q = `situacao=${encodeURIComponent(situacao)}&pagina=${encodeURIComponent(pagina)}`;
   return busca.trim() === '' ? q : `${q}&busca=${encodeURIComponent(busca.trim())}`;
 }
 
-/** GET …/oauth/membros?{query}. */
+/** GET …/oauth/membros?situacao=&pagina=[&busca=]. */
 export const consultaMembros = consulta({
-  chave: (assinatura: string, query: string) => chaves.oauthMembros(assinatura, query),
-  carregar: (assinatura: string, query: string) =>
-    api<unknown>('GET', oauth(assinatura, `/membros?${query}`)),
+  chave: (assinatura: string, situacao: string, pagina: string, busca: string) =>
+    chaves.oauthMembros(assinatura, consultaDeMembros(situacao, pagina, busca)),
+  carregar: (assinatura: string, situacao: string, pagina: string, busca: string) =>
+    api<unknown>(
+      'GET',
+      oauth(assinatura, `/membros?${consultaDeMembros(situacao, pagina, busca)}`),
+    ),
 });
 
 /** GET …/oauth/membros/{id}: one member, live data included; read fresh. */
