@@ -4,6 +4,7 @@
 #include "emulador.hpp"
 #include "paineis.hpp"
 #include "resposta.hpp"
+#include "tickets.hpp"
 
 namespace emu {
 
@@ -73,6 +74,8 @@ json efeito(Emulador& em, const std::string& a, const std::string& fila, const j
                          {"saldoEstoque", conectar ? 48250 : 0}});
     } else if (acao == "bloquear_cliente" || acao == "desbloquear_cliente")
       bloqueio(em, a, fila, corpo, acao == "bloquear_cliente");
+  } else if (fila == "tickets") {
+    return efeito_ticket(em, a, corpo);
   } else if (fila.rfind("paineis:", 0) == 0) {
     return efeito_painel(em, a, fila.substr(8), corpo);
   } else if (fila == "kora-store") {

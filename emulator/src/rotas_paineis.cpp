@@ -177,6 +177,11 @@ void rotas_paineis(Servidor& srv, Emulador& em) {
     if (acao != "publicar" && acao != "atualizar" && acao != "despublicar")
       return falhar(res, 400, "ACAO_INVALIDA", "O painel aceita publicar, atualizar ou despublicar.");
     if (acao == "publicar") {
+      const auto guardado = painel_guardado(em, a, id);
+      // Ticket channels are created under the category: a ticket panel cannot go up without one.
+      if (guardado.value("tipo", std::string()) == "ticket" &&
+          !id_discord(guardado.value("categoria_ticket_id", json())))
+        return falhar(res, 400, "SEM_CATEGORIA", "Falta a categoria onde os tickets abrem.");
       const auto& parametro = corpo->contains("parametro") ? (*corpo)["parametro"] : json(nullptr);
       if (!parametro.is_object() || !id_discord(parametro.value("canal_id", json(nullptr))))
         return falhar(res, 400, "CANAL_INVALIDO", "Escolha o canal onde o painel vai ser postado.");

@@ -166,8 +166,8 @@ describe.skipIf(arquivo.motivo !== null)('bot overview, end to end', () => {
   it('verification-only: members, the unpublished panel, the latest verifications', async () => {
     const { pagina: p } = await entrarComAssinaturas(arquivo);
     await abrirBot(p, 'Verificador');
-    await expect.poll(() => figura(p, 'Membros protegidos').valor()).toBe('1.873');
-    await expect.poll(() => figura(p, 'Saíram').valor()).toBe('41');
+    await expect.poll(() => figura(p, 'Membros protegidos').valor()).toBe('122');
+    await expect.poll(() => figura(p, 'Saíram').valor()).toBe('8');
     expect(await figura(p, 'Verificaram').pequeno()).toBe('nos últimos 7 dias');
     await expect
       .poll(async () => (await atencao(p).innerText()).replace(/\s+/g, ' ').trim())

@@ -10,3 +10,11 @@ export {
 export { lerMembrosVerificados, type MembroVerificado } from './verificacao/membros';
 export { telaAutomacoes } from './automacoes';
 export { telaLivres } from './livres';
+// Tickets and verification screens.
+export { telaTickets, telaTicketsNumeros } from './tickets';
+export {
+  telaVerificacao,
+  telaVerificacaoAjustes,
+  telaVerificacaoMembros,
+  telaVerificacaoPainel,
+} from './verificacao';

@@ -2,7 +2,16 @@
  * The page table: one line per screen folder, its `index.ts` descriptor. A page
  * without a line shows the overview, and until that exists the stand-in.
  */
-import { telaAutomacoes, telaLivres } from '../../discord';
+import {
+  telaAutomacoes,
+  telaLivres,
+  telaTickets,
+  telaTicketsNumeros,
+  telaVerificacao,
+  telaVerificacaoAjustes,
+  telaVerificacaoMembros,
+  telaVerificacaoPainel,
+} from '../../discord';
 import { telaInicio } from '../../inicio';
 import { telaCarrinhos, telaPedidos } from '../../sales';
 import { telaBypass, telaGamePass, telaPagamento, telaPausa, telaPreco } from '../../robux';
@@ -33,6 +42,12 @@ const TELAS: readonly DescritorTela[] = [
   telaPromocoes,
   telaAutomacoes,
   telaLivres,
+  telaTickets,
+  telaTicketsNumeros,
+  telaVerificacao,
+  telaVerificacaoAjustes,
+  telaVerificacaoMembros,
+  telaVerificacaoPainel,
 ];
 
 const tabela = montarTabela(TELAS, PaginaProvisoria);

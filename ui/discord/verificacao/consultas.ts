@@ -26,3 +26,35 @@ export const consultaPrimeirosMembros = consulta({
   carregar: (assinatura: string) =>
     api<unknown>('GET', oauth(assinatura, `/membros?${PRIMEIRA_PAGINA_MEMBROS}`)),
 });
+
+/** The members list query: `situacao`, `pagina` and the search when there is one. */
+export function consultaDeMembros(situacao: string, pagina: string, busca: string): string {
+  const q = `situacao=${encodeURIComponent(situacao)}&pagina=${encodeURIComponent(pagina)}`;
+  return busca.trim() === '' ? q : `${q}&busca=${encodeURIComponent(busca.trim())}`;
+}
+
+/** GET …/oauth/membros?situacao=&pagina=[&busca=]. */
+export const consultaMembros = consulta({
+  chave: (assinatura: string, situacao: string, pagina: string, busca: string) =>
+    chaves.oauthMembros(assinatura, consultaDeMembros(situacao, pagina, busca)),
+  carregar: (assinatura: string, situacao: string, pagina: string, busca: string) =>
+    api<unknown>(
+      'GET',
+      oauth(assinatura, `/membros?${consultaDeMembros(situacao, pagina, busca)}`),
+    ),
+});
+
+/** GET …/oauth/membros/{id}: one member, live data included; read fresh. */
+export const consultaMembro = consulta({
+  chave: (assinatura: string, id: string) => chaves.oauthMembro(assinatura, id),
+  carregar: (assinatura: string, id: string) =>
+    api<unknown>('GET', oauth(assinatura, `/membros/${encodeURIComponent(id)}`)),
+  opcoes: { fresco: 0 },
+});
+
+/** GET …/oauth/servidores-do-bot; read fresh. */
+export const consultaServidoresBot = consulta({
+  chave: (assinatura: string) => chaves.oauthServidoresBot(assinatura),
+  carregar: (assinatura: string) => api<unknown>('GET', oauth(assinatura, '/servidores-do-bot')),
+  opcoes: { fresco: 0 },
+});
