@@ -51,11 +51,19 @@ describe.skipIf(arquivo.motivo !== null)('automations, end to end', () => {
     await vezes.fill('150');
     expect(await vezes.inputValue()).toBe('100');
     await vezes.fill('1');
+    // A bot without settings silences for 10 minutes by default.
+    await pings
+      .getByText(
+        'Resumo: @Cliente pode marcar todo mundo 1 vez a cada 24 horas. Na 2ª vez, o bot apaga e silencia por 10 minutos.',
+      )
+      .waitFor();
+    await pings.getByText('Só apagar a mensagem').click();
     await pings
       .getByText(
         'Resumo: @Cliente pode marcar todo mundo 1 vez a cada 24 horas. Na 2ª vez, o bot apaga.',
       )
       .waitFor();
+    expect(await pings.getByRole('combobox', { name: 'Silenciar por' }).count()).toBe(0);
     await pings.getByText('Apagar e silenciar').click();
     expect(await pings.getByRole('combobox', { name: 'Silenciar por' }).inputValue()).toBe('10');
     await pings
@@ -63,7 +71,6 @@ describe.skipIf(arquivo.motivo !== null)('automations, end to end', () => {
         'Pra silenciar, o cargo do bot precisa da permissão “Moderar membros” no Discord (o convite padrão não inclui).',
       )
       .waitFor();
-    await pings.getByText(/Na 2ª vez, o bot apaga e silencia por 10 minutos\./).waitFor();
     await pings.getByRole('button', { name: 'Salvar e ligar' }).click();
     await p.getByText('Automação ligada e salva.').waitFor();
     await linha(p, 'controle_pings').getByText('ligada', { exact: true }).waitFor();
@@ -154,7 +161,13 @@ describe.skipIf(arquivo.motivo !== null)('automations, end to end', () => {
   });
 
   it('ticket bot: legacy plain-text welcome opens as plain text; no calculator; the channel note and the empty text', async () => {
-    const { emu, p } = await abrirAutomacoes('Atendimento');
+    const { emu } = arquivo.conjunto();
+    // Only a voice channel, and the service's note above the field.
+    await porDocumento(emu, 'sub-tickets', 'canais', {
+      canais: [{ id: '960000000000000007', nome: 'Sala de voz', tipo: 'voz' }],
+      aviso: 'O bot está sem permissão de ver canais.',
+    });
+    const { p } = await abrirAutomacoes('Atendimento');
     await linha(p, 'controle_pings').waitFor();
     expect(await linha(p, 'calculadora').count()).toBe(0);
     await linha(p, 'welcome').getByText('ligada', { exact: true }).waitFor();
@@ -170,13 +183,6 @@ describe.skipIf(arquivo.motivo !== null)('automations, end to end', () => {
     await boas.getByRole('button', { name: 'Salvar mudanças' }).waitFor();
     await p.keyboard.press('Escape');
 
-    // Only a voice channel, and the service's note above the field.
-    await porDocumento(emu, 'sub-tickets', 'canais', {
-      canais: [{ id: '960000000000000007', nome: 'Sala de voz', tipo: 'voz' }],
-      aviso: 'O bot está sem permissão de ver canais.',
-    });
-    await p.evaluate(() => localStorage.removeItem('kora-app:dados:canais:sub-tickets'));
-    await p.reload();
     await linha(p, 'auto_react').getByText('Reação automática').click();
     const reacao = dialogo(p, 'Reação automática');
     await reacao.getByText('O bot está sem permissão de ver canais.').waitFor();

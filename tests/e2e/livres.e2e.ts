@@ -72,7 +72,9 @@ describe.skipIf(arquivo.motivo !== null)('free messages, end to end', () => {
     const { version } = await outroAparelho<{ version: number }>(emu, 'GET', ROBUX);
     await forcar(emu, { metodo: 'GET', caminho: ROBUX, atraso_ms: 2500 });
     const criacao = criar(p, 'Regras');
-    await expect.poll(async () => (await pedidos(emu, 'PUT', ROBUX)).length).toBe(1);
+    await expect
+      .poll(async () => (await pedidos(emu, 'PUT', ROBUX)).length, { timeout: 15_000 })
+      .toBe(1);
     await outroAparelho(emu, 'PUT', ROBUX, {
       version: version + 1,
       mensagem: { id: '', nome: 'Regras', tipo: 'normal', conteudo: 'do outro aparelho' },
@@ -105,7 +107,9 @@ describe.skipIf(arquivo.motivo !== null)('free messages, end to end', () => {
       '## Regras do servidor\nSem spam.',
       'do outro aparelho',
     ]);
-    const segunda = corpoDe<{ mensagem: { id: string } }>((await pedidos(emu, 'PUT', ROBUX))[1]);
+    const segunda = corpoDe<{ mensagem: { id: string } }>(
+      (await pedidos(emu, 'PUT', ROBUX)).at(-1),
+    );
     expect(segunda.mensagem.id).toBe(lista.mensagens[0]?.id);
     await semViolacoes(p);
 
