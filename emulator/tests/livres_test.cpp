@@ -89,8 +89,11 @@ TEST_F(Livres, LojaPublicaPelaFilaEOBotMarcaOEmbed) {
   }
   EXPECT_EQ(estado["id"], comando);
   EXPECT_EQ(estado["status"], "executado") << estado;
-  for (const auto& e : pedir("GET", base).corpo["data"]["embeds"])
-    if (e["id"] == id) EXPECT_TRUE(e["publicadoEm"].is_string()) << e;
+  for (const auto& e : pedir("GET", base).corpo["data"]["embeds"]) {
+    if (e["id"] == id) {
+      EXPECT_TRUE(e["publicadoEm"].is_string()) << e;
+    }
+  }
 }
 
 }  // namespace
