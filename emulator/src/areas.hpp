@@ -48,5 +48,7 @@ Area area_catalogo();
 Area area_cobranca();
 Area area_site();
 Area area_tickets();
+Area area_automacoes();
+Area area_livres();
 
 }  // namespace emu

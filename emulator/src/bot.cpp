@@ -2,6 +2,7 @@
 #include <stdexcept>
 
 #include "emulador.hpp"
+#include "livres.hpp"
 #include "paineis.hpp"
 #include "resposta.hpp"
 #include "tickets.hpp"
@@ -88,6 +89,8 @@ json efeito(Emulador& em, const std::string& a, const std::string& fila, const j
       if (n == 0) throw std::runtime_error("Carrinho #" + id + " não encontrado.");
     } else if (acao == "bloquear_cliente" || acao == "desbloquear_cliente") {
       bloqueio(em, a, fila, corpo, acao == "bloquear_cliente");
+    } else if (acao == "publicar_embed") {
+      return efeito_publicar_embed(em, a, corpo);
     }
   }
   return json::object();

@@ -8,6 +8,7 @@ import { membros, texto } from '../../kit';
 import { baseDe, CONSULTA_DA_FONTE } from './consultas';
 import {
   acharSalva,
+  lerBiblioteca,
   escreverEmbed,
   escreverMensagem,
   esperarPublicacao,
@@ -46,7 +47,11 @@ export interface Salvo {
   lista: Biblioteca;
 }
 
-/** Saves the message with the list's version; the saved copy comes from the list read after. */
+/**
+ * Saves the message with the list's version. The write's own answer tells which
+ * item is ours (by id; a new one as the id that was not there before); the copy
+ * the form takes is that id's item in the list read after the write.
+ */
 export async function salvarLivre(
   fonte: Fonte,
   assinatura: string,
@@ -55,21 +60,26 @@ export async function salvarLivre(
 ): Promise<Salvo> {
   const base = baseDe(fonte, assinatura);
   const idsAntes = new Set(antes.mensagens.flatMap((x) => (x.id ? [x.id] : [])));
-  const { resultado, lista } = await depoisDeEscrever(fonte, assinatura, async () => {
+  const { resultado: salva, lista } = await depoisDeEscrever(fonte, assinatura, async () => {
     if (fonte !== 'loja') {
-      await api('PUT', base, { version: antes.version, mensagem: escreverMensagem(m) });
-      return null;
+      const r = await api<unknown>('PUT', base, {
+        version: antes.version,
+        mensagem: escreverMensagem(m),
+      });
+      return acharSalva(fonte, m, idsAntes, lerBiblioteca(fonte, r).mensagens);
     }
     const corpo = escreverEmbed(m, antes.version);
     const r =
       m.id === null
         ? await api<unknown>('POST', base, corpo)
         : await api<unknown>('PUT', `${base}/${encodeURIComponent(m.id)}`, corpo);
-    return texto(membros(membros(r).embed).id) ?? null;
+    // The store answers the embed itself.
+    const id = texto(membros(membros(r).embed).id) ?? m.id;
+    return id === null ? null : { ...m, id };
   });
-  // The store answers the new embed's id: the surest way to find it again.
-  const alvo = resultado !== null ? { ...m, id: resultado } : m;
-  return { mensagem: acharSalva(fonte, alvo, idsAntes, lista.mensagens), lista };
+  const id = salva?.id ?? null;
+  const relida = id === null ? null : (lista.mensagens.find((x) => x.id === id) ?? null);
+  return { mensagem: relida ?? salva, lista };
 }
 
 export async function apagarLivre(
