@@ -12,12 +12,27 @@ std::optional<Semente> semente_de(const std::string& texto) {
 
 const std::vector<Area>& areas() {
   // Accounts first and subscriptions next: the bot areas seed per subscription.
-  // One area per line (trailing comma), so areas added side by side merge cleanly.
+  // One area per line, so areas added side by side merge cleanly.
+  // clang-format off
   static const std::vector<Area> lista = {
-      area_auth(),       area_stepup(),  area_assinaturas(),   area_discord(), area_verificacao(), area_kd(),
-      area_kora_store(), area_paineis(), area_loja_catalogo(), area_ia(),      area_catalogo(),    area_cobranca(),
-      area_site(),       area_tickets(), area_automacoes(),    area_livres(),
+      area_auth(),
+      area_stepup(),
+      area_assinaturas(),
+      area_discord(),
+      area_verificacao(),
+      area_kd(),
+      area_kora_store(),
+      area_paineis(),
+      area_loja_catalogo(),
+      area_ia(),
+      area_catalogo(),
+      area_cobranca(),
+      area_site(),
+      area_tickets(),
+      area_automacoes(),
+      area_livres(),
   };
+  // clang-format on
   return lista;
 }
 
