@@ -9,6 +9,7 @@ import {
   telaPaineisLoja,
   telaProdutos,
   telaPromocoes,
+  telaRecuperar,
 } from '../../store';
 import type { DescritorTela } from '../tela';
 import { PaginaProvisoria } from './PaginaProvisoria';
@@ -21,6 +22,7 @@ const TELAS: readonly DescritorTela[] = [
   telaCarrinho,
   telaEntrega,
   telaPromocoes,
+  telaRecuperar,
 ];
 
 const tabela = montarTabela(TELAS, PaginaProvisoria);
