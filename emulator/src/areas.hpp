@@ -47,5 +47,7 @@ Area area_ia();
 Area area_catalogo();
 Area area_cobranca();
 Area area_site();
+Area area_loja_checkout();
+Area area_cartao_produto();
 
 }  // namespace emu
