@@ -215,7 +215,10 @@ describe.skipIf(arquivo.motivo !== null)('store checkout, end to end', () => {
     await janela.getByRole('button', { name: 'Atualizar no Discord' }).click();
     await janela.getByText('postando…').waitFor();
     await esperarComRelogio(p, janela.getByText('O bot ainda não respondeu. Ele está ligado?'));
+    // The card editor, once its assembling animation (page clock) is over.
     await janela.locator('[data-guia="editar-mensagem"]').click();
+    await janela.getByText('3. Ordem e blocos extras').waitFor();
+    await p.clock.runFor(1500);
     await semViolacoes(p);
   });
 });
