@@ -31,6 +31,8 @@ const std::vector<Area>& areas() {
       area_tickets(),
       area_automacoes(),
       area_livres(),
+      area_loja_checkout(),
+      area_cartao_produto(),
   };
   // clang-format on
   return lista;

@@ -50,5 +50,7 @@ Area area_site();
 Area area_tickets();
 Area area_automacoes();
 Area area_livres();
+Area area_loja_checkout();
+Area area_cartao_produto();
 
 }  // namespace emu

@@ -3,6 +3,7 @@
 
 #include "emulador.hpp"
 #include "livres.hpp"
+#include "loja_checkout.hpp"
 #include "paineis.hpp"
 #include "resposta.hpp"
 #include "tickets.hpp"
@@ -79,6 +80,10 @@ json efeito(Emulador& em, const std::string& a, const std::string& fila, const j
     return efeito_ticket(em, a, corpo);
   } else if (fila.rfind("paineis:", 0) == 0) {
     return efeito_painel(em, a, fila.substr(8), corpo);
+  } else if (fila.rfind(kPrefixoFilaCartao, 0) == 0) {
+    return efeito_cartao(em, a, fila.substr(std::string(kPrefixoFilaCartao).size()), corpo);
+  } else if (fila == kFilaConfigLoja) {
+    aplicar_config_loja(em, a);
   } else if (fila == "kora-store") {
     if (acao == "reembolsar_pedido") {
       const auto id = texto_de(corpo.value("carrinhoId", json(nullptr)));
@@ -101,6 +106,10 @@ json efeito(Emulador& em, const std::string& a, const std::string& fila, const j
 void instalar_bot(Emulador& em) {
   em.fila.definir_efeito(
       [&em](const std::string& a, const std::string& fila, const json& corpo) { return efeito(em, a, fila, corpo); });
+  em.fila.definir_recusa([&em](const std::string& a, const std::string& fila, const json&, const std::string& erro) {
+    if (fila.rfind(kPrefixoFilaCartao, 0) == 0)
+      recusa_cartao(em, a, fila.substr(std::string(kPrefixoFilaCartao).size()), erro);
+  });
 }
 
 }  // namespace emu

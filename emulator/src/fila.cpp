@@ -59,6 +59,11 @@ void Fila::definir_efeito(Efeito efeito) {
   efeito_ = std::move(efeito);
 }
 
+void Fila::definir_recusa(Recusa recusa) {
+  std::lock_guard t(trava_);
+  recusa_ = std::move(recusa);
+}
+
 json Fila::registro(const json& linha) const {
   json r = {{"id", linha["id"]},         {"acao", linha["acao"]},
             {"status", linha["status"]}, {"criado_em", linha["criado_em_iso"]},
@@ -123,6 +128,7 @@ void Fila::trabalhar() {
     Modo modo = Modo::online;
     int atraso, lento;
     Efeito efeito;
+    Recusa recusa;
     {
       std::lock_guard t(trava_);
       auto it = modos_.find(l["assinatura"].get<std::string>());
@@ -130,6 +136,7 @@ void Fila::trabalhar() {
       atraso = atraso_ms_;
       lento = atraso_lento_ms_;
       efeito = efeito_;
+      recusa = recusa_;
     }
     if (modo == Modo::offline) continue;
     const auto espera = modo == Modo::lento ? lento : atraso;
@@ -138,18 +145,19 @@ void Fila::trabalhar() {
     std::string status = "executado";
     json resultado = json::object();
     std::string erro;
+    const auto corpo = json::parse(l["corpo"].get<std::string>(), nullptr, false);
     if (modo == Modo::recusando) {
       status = "falhou";
       erro = "O bot recusou a ação.";
     } else {
       try {
-        auto corpo = json::parse(l["corpo"].get<std::string>(), nullptr, false);
         if (efeito) resultado = efeito(l["assinatura"], l["fila"], corpo);
       } catch (const std::runtime_error& e) {
         status = "falhou";
         erro = e.what();
       }
     }
+    if (status == "falhou" && recusa) recusa(l["assinatura"], l["fila"], corpo, erro);
     banco_.executar(
         "UPDATE comandos SET status = ?, resultado = ?, erro = ?, concluido_em_iso = ? WHERE id = ? AND status = "
         "'pendente'",

@@ -22,6 +22,9 @@ class Fila {
   enum class Modo { online, offline, recusando, lento };
   // What the bot does when it runs a command: fills `resultado` or throws std::runtime_error(erro).
   using Efeito = std::function<json(const std::string& assinatura, const std::string& fila, const json& corpo)>;
+  // Told when a command ends `falhou` (refused by the bot or failed in its effect).
+  using Recusa = std::function<void(const std::string& assinatura, const std::string& fila, const json& corpo,
+                                    const std::string& erro)>;
 
   Fila(Banco& banco, int atraso_ms);
   ~Fila();
@@ -38,6 +41,7 @@ class Fila {
   // Start-up state: every bot online, the given delay, the default slow delay.
   void redefinir(int atraso_ms);
   void definir_efeito(Efeito efeito);
+  void definir_recusa(Recusa recusa);
   static bool modo_de_texto(const std::string& texto, Modo& modo);
 
  private:
@@ -53,6 +57,7 @@ class Fila {
   static constexpr int kAtrasoLentoPadraoMs = 15000;
   int atraso_lento_ms_ = kAtrasoLentoPadraoMs;
   Efeito efeito_;
+  Recusa recusa_;
   std::atomic<bool> rodando_{false};
   std::thread thread_;
 };

@@ -68,15 +68,8 @@ std::vector<RotaDocumento> documentos_kora_store() {
   const json vazio = json::array();
   const auto ks = Escopo::bot_store;
   return {
-      // Settings members are merged into `config`.
-      {ks,
-       "/config",
-       "ks-config",
-       {{"aplicado_version", 1}, {"config", json::object()}},
-       Escrita::put,
-       Forma::registro,
-       "version",
-       "config"},
+      // The settings write lives in rotas_loja_checkout.cpp (the bot applies it after its delay).
+      {ks, "/config", "ks-config", {{"aplicado_version", 1}, {"config", json::object()}}},
       {ks, "/mensagens", "ks-mensagens", {{"mensagens", json::object()}}},
       {ks, "/canais/eventos", "ks-canais-eventos", {{"eventos", vazio}}, Escrita::put},
       {ks, "/cupons", "ks-cupons", {{"cupons", vazio}}},

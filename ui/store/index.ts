@@ -45,4 +45,5 @@ export {
 export { telaCarrinho } from './carrinho';
 export { telaEntrega } from './entrega';
 export { telaPromocoes } from './promocoes';
+export { telaRecuperar } from './recuperar';
 export { telaProdutos } from './produtos';

@@ -21,6 +21,7 @@ import {
   telaPaineisLoja,
   telaProdutos,
   telaPromocoes,
+  telaRecuperar,
 } from '../../store';
 import type { DescritorTela } from '../tela';
 import { PaginaProvisoria } from './PaginaProvisoria';
@@ -48,6 +49,7 @@ const TELAS: readonly DescritorTela[] = [
   telaVerificacaoAjustes,
   telaVerificacaoMembros,
   telaVerificacaoPainel,
+  telaRecuperar,
 ];
 
 const tabela = montarTabela(TELAS, PaginaProvisoria);

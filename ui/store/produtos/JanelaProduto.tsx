@@ -30,6 +30,7 @@ import type { PainelLoja } from '../paineis/modelo';
 import { AbaDescontos } from './AbaDescontos';
 import { AbaEntrega } from './AbaEntrega';
 import { AbaGeral } from './AbaGeral';
+import { AbaMensagem } from './AbaMensagem';
 import { AbaPaineis } from './AbaPaineis';
 import type { JanelaProdutoCtx } from './contexto';
 import { ContextoPendencias, type RegistroPendencias } from './pendencias';
@@ -63,6 +64,8 @@ interface Props {
   reler: () => Promise<void>;
   abrirPagina: (id: string) => void;
   aoFechar: () => void;
+  /** The bot's name, for the card preview. */
+  nomeBot?: string;
 }
 
 function compartilhadosDe(p: {
@@ -226,9 +229,16 @@ export function JanelaProduto(props: Props) {
         return <AbaPaineis ctx={ctx} />;
       case 'descontos':
         return <AbaDescontos ctx={ctx} />;
-      default:
-        // The card tab plugs in here through the registry (order 3).
-        return null;
+      case 'mensagem':
+        return (
+          <AbaMensagem
+            ctx={ctx}
+            compartilhados={compartilhados}
+            mudar={setCompartilhados}
+            nomeBot={props.nomeBot ?? ''}
+            salvarTudo={salvarTudo}
+          />
+        );
     }
   };
 

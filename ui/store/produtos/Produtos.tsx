@@ -130,6 +130,7 @@ export function Produtos({ assinatura, abrirPagina, secao, nomeBot }: PropsPagin
           aviso={aberto.aviso}
           reler={reler}
           abrirPagina={abrirPagina}
+          nomeBot={nomeBot}
           aoFechar={fechar}
         />
       ) : null}
