@@ -57,7 +57,7 @@ export const consultaEstoqueRobux = consulta({
 });
 
 /**
- * GET …/kd/loja/jogos: the Game Pass catalogue. Shares its key with the coupons'
+ * GET …/kd/loja/jogos: the Game Pass catalogue, also read by the coupons for
  * game names (`/kd/catalogo`): both answers carry `jogos` with `jogo`.
  */
 export const consultaJogosRobux = consulta({

@@ -1,6 +1,7 @@
 // What other folders use from the Robux store: its reads (the health report the bot
 // frame marks pages with, the ones the bot overview shows) and the payment rules.
 export {
+  consultaJogosRobux,
   consultaPagamento,
   consultaPrecosRobux,
   consultaRecuperadasRobux,

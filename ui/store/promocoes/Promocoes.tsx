@@ -10,7 +10,8 @@ import {
   type Acao,
 } from '../../kit';
 import { consultaCatalogo } from '../consultas';
-import { consultaCuponsLoja, consultaDescontosRobux, consultaJogosRobux } from './consultas';
+import { consultaJogosRobux } from '../../robux';
+import { consultaCuponsLoja, consultaDescontosRobux } from './consultas';
 import { CriarCupom } from './CriarCupom';
 import {
   camposLoja,
@@ -22,6 +23,7 @@ import {
   listaComCupom,
   MAX_CODIGO_LOJA,
   MAX_CODIGO_ROBUX,
+  nomesDosJogos,
   textoDescontoLoja,
   textoDescontoRobux,
 } from './cupons';
@@ -202,7 +204,7 @@ function PromocoesRobux({ assinatura: registro }: PropsPagina) {
   const version = lista?.version ?? 0;
   const cupons = lista?.descontos.filter((d) => !d.automatico) ?? [];
   const automaticos = lista?.descontos.filter((d) => d.automatico).length ?? 0;
-  const nomesJogos = jogos.dados ?? [];
+  const nomesJogos = nomesDosJogos(jogos.dados);
   const idJogos = useId();
 
   const fechar = () => {

@@ -22,19 +22,3 @@ export const consultaDescontosRobux = consulta({
     lerDescontosRobux(await api<unknown>('GET', caminhoDescontos(assinatura))),
   opcoes: { fresco: 0 },
 });
-
-/** GET …/kd/catalogo: the Robux bot's games (names only matter here). */
-export const consultaJogosRobux = consulta({
-  chave: (assinatura: string) => chaves.kdCatalogo(assinatura),
-  carregar: async (assinatura: string): Promise<string[]> => {
-    const v = await api<unknown>('GET', `/dashboard/${encodeURIComponent(assinatura)}/kd/catalogo`);
-    const jogos = typeof v === 'object' && v !== null && 'jogos' in v ? v.jogos : null;
-    return Array.isArray(jogos)
-      ? jogos.flatMap((j: unknown) =>
-          typeof j === 'object' && j !== null && 'jogo' in j && typeof j.jogo === 'string'
-            ? [j.jogo]
-            : [],
-        )
-      : [];
-  },
-});

@@ -302,3 +302,18 @@ export function linhaUsos(
     dia ? ` · até ${dia}` : ' · sem validade'
   }`;
 }
+
+/**
+ * The game names of the Robux bot's catalogue, for the coupon chips. The catalogue
+ * read is the Game Pass page's (one key for both); only `jogos[].jogo` matters here.
+ */
+export function nomesDosJogos(v: unknown): string[] {
+  const jogos = typeof v === 'object' && v !== null && 'jogos' in v ? v.jogos : null;
+  return Array.isArray(jogos)
+    ? jogos.flatMap((j: unknown) =>
+        typeof j === 'object' && j !== null && 'jogo' in j && typeof j.jogo === 'string'
+          ? [j.jogo]
+          : [],
+      )
+    : [];
+}
