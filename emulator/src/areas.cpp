@@ -12,10 +12,10 @@ std::optional<Semente> semente_de(const std::string& texto) {
 
 const std::vector<Area>& areas() {
   // Accounts first and subscriptions next: the bot areas seed per subscription.
-  static const std::vector<Area> lista = {area_auth(),          area_stepup(), area_assinaturas(), area_discord(),
-                                          area_verificacao(),   area_kd(),     area_kora_store(),  area_paineis(),
-                                          area_loja_catalogo(), area_ia(),     area_catalogo(),    area_cobranca(),
-                                          area_site()};
+  static const std::vector<Area> lista = {area_auth(),          area_stepup(),  area_assinaturas(), area_discord(),
+                                          area_verificacao(),   area_kd(),      area_kora_store(),  area_paineis(),
+                                          area_loja_catalogo(), area_ia(),      area_catalogo(),    area_cobranca(),
+                                          area_site(),          area_kd_venda()};
   return lista;
 }
 
