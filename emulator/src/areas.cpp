@@ -33,6 +33,7 @@ const std::vector<Area>& areas() {
       area_livres(),
       area_loja_checkout(),
       area_cartao_produto(),
+      area_kd_venda(),
   };
   // clang-format on
   return lista;

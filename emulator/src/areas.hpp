@@ -52,5 +52,6 @@ Area area_automacoes();
 Area area_livres();
 Area area_loja_checkout();
 Area area_cartao_produto();
+Area area_kd_venda();
 
 }  // namespace emu

@@ -1,6 +1,7 @@
 // What the simulated bot does when it runs a queued command.
 #include <stdexcept>
 
+#include "bypass.hpp"
 #include "emulador.hpp"
 #include "livres.hpp"
 #include "loja_checkout.hpp"
@@ -56,25 +57,9 @@ json efeito(Emulador& em, const std::string& a, const std::string& fila, const j
       status_pedido(em, a, numero, "entregue_manual");
     else if (acao == "reembolsar_pedido")
       status_pedido(em, a, numero, "reembolsado");
-    else if (acao == "grupo_listar")
-      return {{"grupos", json::array({{{"id", "34567001"},
-                                       {"nome", "Kora Robux Group"},
-                                       {"cargo", "Dono"},
-                                       {"dono", true},
-                                       {"podePagar", true}},
-                                      {{"id", "34567002"},
-                                       {"nome", "Grupo Reserva"},
-                                       {"cargo", "Membro"},
-                                       {"dono", false},
-                                       {"podePagar", false}}})}};
-    else if (acao == "trocar_cookie" || acao == "roblox_desconectar") {
-      const bool conectar = acao == "trocar_cookie";
-      em.documentos.por(a, "kd-saude",
-                        {{"cookieValido", conectar},
-                         {"cookieCheckadoHa", agora_iso()},
-                         {"canaryEstavel", true},
-                         {"saldoEstoque", conectar ? 48250 : 0}});
-    } else if (acao == "bloquear_cliente" || acao == "desbloquear_cliente")
+    else if (auto r = efeito_bypass(em, a, acao, corpo))
+      return *r;
+    else if (acao == "bloquear_cliente" || acao == "desbloquear_cliente")
       bloqueio(em, a, fila, corpo, acao == "bloquear_cliente");
   } else if (fila == "tickets") {
     return efeito_ticket(em, a, corpo);

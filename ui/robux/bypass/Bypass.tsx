@@ -383,7 +383,7 @@ export function Bypass({ assinatura, secao, nomeBot }: PropsPagina) {
           <div class="robux-acoes robux-paragrafo">
             <button
               type="button"
-              class="botao botao-primario"
+              class={temConta ? 'botao' : 'botao botao-primario'}
               disabled={acaoConta.ocupado}
               onClick={() => setDialogo('conectar')}
             >
