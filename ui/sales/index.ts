@@ -20,3 +20,6 @@ export {
 } from './reembolso/guarda';
 export { telaPedidos } from './pedidos';
 export { telaCarrinhos } from './carrinhos';
+export { telaClientes } from './clientes';
+export { telaRelatorios } from './relatorios';
+export { telaLogs } from './logs';

@@ -3,7 +3,7 @@
  * without a line shows the overview, and until that exists the stand-in.
  */
 import { telaInicio } from '../../inicio';
-import { telaCarrinhos, telaPedidos } from '../../sales';
+import { telaCarrinhos, telaClientes, telaLogs, telaPedidos, telaRelatorios } from '../../sales';
 import { telaPaineisLoja, telaProdutos } from '../../store';
 import type { DescritorTela } from '../tela';
 import { PaginaProvisoria } from './PaginaProvisoria';
@@ -15,6 +15,9 @@ const TELAS: readonly DescritorTela[] = [
   telaPaineisLoja,
   telaPedidos,
   telaCarrinhos,
+  telaClientes,
+  telaRelatorios,
+  telaLogs,
 ];
 
 const tabela = montarTabela(TELAS, PaginaProvisoria);
