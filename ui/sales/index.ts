@@ -23,3 +23,4 @@ export { telaCarrinhos } from './carrinhos';
 export { telaClientes } from './clientes';
 export { telaRelatorios } from './relatorios';
 export { telaLogs } from './logs';
+export { telaCargos } from './cargos';

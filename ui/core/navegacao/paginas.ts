@@ -3,7 +3,14 @@
  * without a line shows the overview, and until that exists the stand-in.
  */
 import { telaInicio } from '../../inicio';
-import { telaCarrinhos, telaClientes, telaLogs, telaPedidos, telaRelatorios } from '../../sales';
+import {
+  telaCargos,
+  telaCarrinhos,
+  telaClientes,
+  telaLogs,
+  telaPedidos,
+  telaRelatorios,
+} from '../../sales';
 import { telaPaineisLoja, telaProdutos } from '../../store';
 import type { DescritorTela } from '../tela';
 import { PaginaProvisoria } from './PaginaProvisoria';
@@ -18,6 +25,7 @@ const TELAS: readonly DescritorTela[] = [
   telaClientes,
   telaRelatorios,
   telaLogs,
+  telaCargos,
 ];
 
 const tabela = montarTabela(TELAS, PaginaProvisoria);

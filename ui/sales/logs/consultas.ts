@@ -8,7 +8,10 @@ const OPCOES = { fresco: 15_000, intervalo: 30_000 };
 export const consultaLogsRobux = consulta({
   chave: (assinatura: string, p: PeriodoLogs) => chaves.kdLogs(assinatura, p),
   carregar: (assinatura: string, p: PeriodoLogs) =>
-    api<unknown>('GET', `/dashboard/${encodeURIComponent(assinatura)}/kd/logs?periodo=${p}`),
+    api<unknown>(
+      'GET',
+      `/dashboard/${encodeURIComponent(assinatura)}/kd/logs?periodo=${encodeURIComponent(p)}`,
+    ),
   opcoes: OPCOES,
 });
 

@@ -11,14 +11,14 @@ export const PERIODO_RELATORIO_MS = 60_000;
 export const consultaEstatisticas = consulta({
   chave: (assinatura: string, p: PeriodoRobux) => chaves.kdEstat(assinatura, p),
   carregar: (assinatura: string, p: PeriodoRobux) =>
-    api<unknown>('GET', `${kd(assinatura)}/estatisticas?periodo=${p}`),
+    api<unknown>('GET', `${kd(assinatura)}/estatisticas?periodo=${encodeURIComponent(p)}`),
   opcoes: { intervalo: PERIODO_RELATORIO_MS },
 });
 
 export const consultaSerie = consulta({
   chave: (assinatura: string, p: PeriodoRobux) => chaves.kdSerie(assinatura, p),
   carregar: (assinatura: string, p: PeriodoRobux) =>
-    api<unknown>('GET', `${kd(assinatura)}/estatisticas/serie?periodo=${p}`),
+    api<unknown>('GET', `${kd(assinatura)}/estatisticas/serie?periodo=${encodeURIComponent(p)}`),
   opcoes: { intervalo: PERIODO_RELATORIO_MS },
 });
 
@@ -27,7 +27,7 @@ export const consultaMetricas = consulta({
   carregar: (assinatura: string, dias: number) =>
     api<unknown>(
       'GET',
-      `/dashboard/assinaturas/${encodeURIComponent(assinatura)}/metricas?dias=${dias}&metric_type=venda`,
+      `/dashboard/assinaturas/${encodeURIComponent(assinatura)}/metricas?dias=${encodeURIComponent(dias)}&metric_type=venda`,
     ),
 });
 
@@ -36,6 +36,6 @@ export const consultaMaisVendidos = consulta({
   carregar: (assinatura: string, dias: number) =>
     api<unknown>(
       'GET',
-      `/dashboard/${encodeURIComponent(assinatura)}/kora-store/mais-vendidos?dias=${dias}`,
+      `/dashboard/${encodeURIComponent(assinatura)}/kora-store/mais-vendidos?dias=${encodeURIComponent(dias)}`,
     ),
 });
