@@ -34,6 +34,7 @@ const std::vector<Area>& areas() {
       area_loja_checkout(),
       area_cartao_produto(),
       area_kd_venda(),
+      area_vendas(),
   };
   // clang-format on
   return lista;

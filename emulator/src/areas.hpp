@@ -53,5 +53,6 @@ Area area_livres();
 Area area_loja_checkout();
 Area area_cartao_produto();
 Area area_kd_venda();
+Area area_vendas();
 
 }  // namespace emu

@@ -20,3 +20,7 @@ export {
 } from './reembolso/guarda';
 export { telaPedidos } from './pedidos';
 export { telaCarrinhos } from './carrinhos';
+export { telaClientes } from './clientes';
+export { telaRelatorios } from './relatorios';
+export { telaLogs } from './logs';
+export { telaCargos } from './cargos';

@@ -13,7 +13,6 @@ import {
   telaVerificacaoPainel,
 } from '../../discord';
 import { telaInicio } from '../../inicio';
-import { telaCarrinhos, telaPedidos } from '../../sales';
 import { telaBypass, telaGamePass, telaPagamento, telaPausa, telaPreco } from '../../robux';
 import {
   telaCarrinho,
@@ -23,6 +22,14 @@ import {
   telaPromocoes,
   telaRecuperar,
 } from '../../store';
+import {
+  telaCargos,
+  telaCarrinhos,
+  telaClientes,
+  telaLogs,
+  telaPedidos,
+  telaRelatorios,
+} from '../../sales';
 import type { DescritorTela } from '../tela';
 import { PaginaProvisoria } from './PaginaProvisoria';
 import { montarTabela } from './tabelaTelas';
@@ -50,6 +57,10 @@ const TELAS: readonly DescritorTela[] = [
   telaVerificacaoMembros,
   telaVerificacaoPainel,
   telaRecuperar,
+  telaClientes,
+  telaRelatorios,
+  telaLogs,
+  telaCargos,
 ];
 
 const tabela = montarTabela(TELAS, PaginaProvisoria);

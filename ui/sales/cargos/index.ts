@@ -1,0 +1,4 @@
+import type { DescritorTela } from '../../core';
+import { Cargos } from './Cargos';
+
+export const telaCargos: DescritorTela = { pagina: 'cargos', Tela: Cargos };
