@@ -150,7 +150,7 @@ describe.skipIf(arquivo.motivo !== null)('verification, end to end', () => {
     expect(r?.corpo).toEqual({ confirmar: 'EXCLUIR' });
   });
 
-  it('home and panel: publishing removes the side bar mark on "Painel"', async () => {
+  it('home and panel show the panel as not yet published, with no axe violation', async () => {
     const { pagina: p } = await entrarComAssinaturas(arquivo);
     await abrirBot(p, 'Verificador');
     await irPara(p, 'verificacao');
