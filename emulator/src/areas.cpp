@@ -15,7 +15,7 @@ const std::vector<Area>& areas() {
   static const std::vector<Area> lista = {area_auth(),          area_stepup(), area_assinaturas(), area_discord(),
                                           area_verificacao(),   area_kd(),     area_kora_store(),  area_paineis(),
                                           area_loja_catalogo(), area_ia(),     area_catalogo(),    area_cobranca(),
-                                          area_site()};
+                                          area_site(),          area_vendas()};
   return lista;
 }
 

@@ -47,5 +47,6 @@ Area area_ia();
 Area area_catalogo();
 Area area_cobranca();
 Area area_site();
+Area area_vendas();
 
 }  // namespace emu

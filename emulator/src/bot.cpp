@@ -33,11 +33,17 @@ void bloqueio(Emulador& em, const std::string& a, const std::string& fila, const
   json lista = json::array();
   for (const auto& b : d["bloqueados"])
     if (b.value("clienteId", std::string()) != id) lista.push_back(b);
+  // `diasBloqueio` above 0 makes the block end; without it the block is for ever.
+  const auto dias = corpo.value("diasBloqueio", json(nullptr));
+  const json expira = dias.is_number() && dias.get<double>() > 0
+                          ? json(agora_iso(static_cast<std::int64_t>(dias.get<double>() * 86400)))
+                          : json(nullptr);
   if (bloquear)
     lista.push_back({{"clienteId", id},
                      {"nome", corpo.value("nome", json(nullptr))},
                      {"motivo", corpo.value("motivo", json(nullptr))},
-                     {"em", agora_iso()}});
+                     {"em", agora_iso()},
+                     {"expiraEm", expira}});
   em.documentos.por(a, chave, {{"bloqueados", lista}});
 }
 

@@ -1,4 +1,6 @@
 // Control interface for tests and development (separate loopback port).
+#include <algorithm>
+
 #include "emulador.hpp"
 #include "pix.hpp"
 #include "resposta.hpp"
@@ -196,27 +198,32 @@ void rotas_controle(Servidor& srv, Emulador& em) {
     const auto tipo = texto_ou(*corpo, "tipo", "robux");
     std::lock_guard trava(em.banco.trava());
     if (tipo == "robux" || tipo == "gamepass") {
-      auto max = em.banco.um("SELECT MAX(CAST(numero AS INTEGER)) AS n FROM pedidos WHERE assinatura = ?", {a});
-      const auto n = (max["n"].is_number() ? max["n"].get<std::int64_t>() : 1000) + 1;
-      json p = {{"numero", std::to_string(n)},
-                {"clienteDiscord", texto_ou(*corpo, "cliente", "cliente_novo")},
-                {"clienteDiscordId", "310000000000009999"},
-                {"avatarUrl", nullptr},
-                {"nickRoblox", "Roblox_cliente_novo"},
-                {"valor", corpo->value("valor", 34.9)},
-                {"status", texto_ou(*corpo, "status", "entregue_auto")},
-                {"quando", agora_iso()},
-                {"entregueEm", agora_iso()},
-                {"passUrl", nullptr},
-                {"perfilUrl", nullptr}};
-      if (tipo == "robux") {
-        p["robux"] = corpo->value("robux", 1000);
-        p["metodoEntrega"] = "gamepass";
-      } else {
-        p["itens"] = texto_ou(*corpo, "itens", "1× Passe VIP");
+      // `quantidade`: that many orders at once (list sizes in tests).
+      const int quantidade = std::clamp(corpo->value("quantidade", 1), 1, 20000);
+      json p;
+      for (int k = 0; k < quantidade; ++k) {
+        auto max = em.banco.um("SELECT MAX(CAST(numero AS INTEGER)) AS n FROM pedidos WHERE assinatura = ?", {a});
+        const auto n = (max["n"].is_number() ? max["n"].get<std::int64_t>() : 1000) + 1;
+        p = {{"numero", std::to_string(n)},
+             {"clienteDiscord", texto_ou(*corpo, "cliente", "cliente_novo")},
+             {"clienteDiscordId", "310000000000009999"},
+             {"avatarUrl", nullptr},
+             {"nickRoblox", "Roblox_cliente_novo"},
+             {"valor", corpo->value("valor", 34.9)},
+             {"status", texto_ou(*corpo, "status", "entregue_auto")},
+             {"quando", agora_iso()},
+             {"entregueEm", agora_iso()},
+             {"passUrl", nullptr},
+             {"perfilUrl", nullptr}};
+        if (tipo == "robux") {
+          p["robux"] = corpo->value("robux", 1000);
+          p["metodoEntrega"] = "gamepass";
+        } else {
+          p["itens"] = texto_ou(*corpo, "itens", "1× Passe VIP");
+        }
+        em.banco.executar("INSERT INTO pedidos (assinatura, tipo, numero, quando, corpo) VALUES (?, ?, ?, ?, ?)",
+                          {a, tipo, p["numero"], p["quando"], p.dump()});
       }
-      em.banco.executar("INSERT INTO pedidos (assinatura, tipo, numero, quando, corpo) VALUES (?, ?, ?, ?, ?)",
-                        {a, tipo, p["numero"], p["quando"], p.dump()});
       return ok(res, {{"pedido", p}});
     }
     if (tipo != "carrinho") return erro(res, 400, "tipo: robux, gamepass ou carrinho");

@@ -4,6 +4,7 @@
 
 #include "areas.hpp"
 #include "emulador.hpp"
+#include "pix.hpp"
 #include "resposta.hpp"
 
 namespace emu {
@@ -57,7 +58,9 @@ void rotas_kora_store(Servidor& srv, Emulador& em) {
       if (!em.stepup.exigir(req, res, em.conta_exigida(req), a, "pedido:reembolsar", "reembolso-carrinho:" + texto_id))
         return;
     }
-    responder(res, em.fila.enfileirar(a, "kora-store", *corpo));
+    // A retry under the same Idempotency-Key gets the first record, not a second command.
+    compra_idempotente(em, req, res,
+                       [&](const std::string&) { responder(res, em.fila.enfileirar(a, "kora-store", *corpo)); });
   });
   srv.Get(rota("/comandos"), [&em](const httplib::Request& req, httplib::Response& res) {
     responder(res, em.fila.recentes(req.matches[1], "kora-store", inteiro_param(req, "limit", 25, 1, 100)));
@@ -84,7 +87,6 @@ std::vector<RotaDocumento> documentos_kora_store() {
       {ks, "/recuperar/resultados", "ks-recuperar-res", {{"recuperadas", 0}, {"valor", 0}, {"motivos", vazio}}},
       {ks, "/embeds", "ks-embeds", {{"embeds", vazio}}},
       {ks, "/cargos-gasto", "ks-cargos-gasto", {{"cargos_gasto", vazio}}},
-      {ks, "/logs", "ks-logs", {{"eventos", vazio}}},
       {ks, "/bloqueados", "kora-store-bloqueados", {{"bloqueados", vazio}}},
   };
 }

@@ -289,6 +289,15 @@ export interface OpcoesComando {
   /** Time limit in seconds after the command was queued. */
   segundos?: number;
   contextoStepUp?: string;
+  /** Extra headers of the queue POST (e.g. `Idempotency-Key`). */
+  cabecalhos?: Cabecalhos;
+  /** Called once the queue accepted the command, before the wait. */
+  aoEnfileirar?: (registro: unknown) => void;
+  /**
+   * Called when the bot reports the command `falhou` (before the failure is
+   * thrown); a run out wait does not call it, since the command may still run.
+   */
+  aoFalhar?: () => void;
 }
 
 /** Poll period of the bot command runner. */
@@ -319,7 +328,14 @@ export async function rodarComando(
   opcoes: OpcoesComando = {},
 ): Promise<ComandoBot> {
   const segundos = opcoes.segundos ?? 12;
-  const enfileirado = await api<unknown>('POST', caminho, corpo, undefined, opcoes.contextoStepUp);
+  const enfileirado = await api<unknown>(
+    'POST',
+    caminho,
+    corpo,
+    opcoes.cabecalhos,
+    opcoes.contextoStepUp,
+  );
+  opcoes.aoEnfileirar?.(enfileirado);
   const id = objeto(enfileirado)?.id;
   const fim = Date.now() + segundos * 1000;
   for (;;) {
@@ -336,6 +352,7 @@ export async function rodarComando(
     if (registro.status === 'executado') return registro as ComandoBot;
     if (registro.status === 'falhou') {
       const motivo = texto(registro.erro);
+      opcoes.aoFalhar?.();
       throw new Error(motivo && motivo.length > 0 ? motivo : TEXTO_BOT_RECUSOU);
     }
   }

@@ -3,12 +3,22 @@
  * without a line shows the overview, and until that exists the stand-in.
  */
 import { telaInicio } from '../../inicio';
+import { telaCarrinhos, telaClientes, telaLogs, telaPedidos, telaRelatorios } from '../../sales';
 import { telaPaineisLoja, telaProdutos } from '../../store';
 import type { DescritorTela } from '../tela';
 import { PaginaProvisoria } from './PaginaProvisoria';
 import { montarTabela } from './tabelaTelas';
 
-const TELAS: readonly DescritorTela[] = [telaInicio, telaProdutos, telaPaineisLoja];
+const TELAS: readonly DescritorTela[] = [
+  telaInicio,
+  telaProdutos,
+  telaPaineisLoja,
+  telaPedidos,
+  telaCarrinhos,
+  telaClientes,
+  telaRelatorios,
+  telaLogs,
+];
 
 const tabela = montarTabela(TELAS, PaginaProvisoria);
 

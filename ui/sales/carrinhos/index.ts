@@ -1,0 +1,4 @@
+import type { DescritorTela } from '../../core';
+import { Carrinhos } from './Carrinhos';
+
+export const telaCarrinhos: DescritorTela = { pagina: 'carrinhos', Tela: Carrinhos };

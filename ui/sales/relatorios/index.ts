@@ -1,0 +1,4 @@
+import type { DescritorTela } from '../../core';
+import { Relatorios } from './Relatorios';
+
+export const telaRelatorios: DescritorTela = { pagina: 'relatorios', Tela: Relatorios };
