@@ -520,6 +520,12 @@ try {
     await respondida(antes + 1);
     await modo(null);
   }
+  // The probe's own floor: the same work measure with nothing happening.
+  const vazia = await p.evaluate(async (n) => {
+    const v = [];
+    for (let i = 0; i < n; i += 1) v.push(await window.__banca.trabalho(performance.now()));
+    return v;
+  }, RODADAS * 3);
   const { teclas, trabalhoEtapas, tiques } = await ler(['teclas', 'trabalhoEtapas', 'tiques']);
   const t = estatistica(teclas);
   const e = estatistica(trabalhoEtapas);
@@ -621,6 +627,8 @@ try {
   );
   console.log(`    razão das medianas ${(rica.mediana / plana.mediana).toFixed(2)}× (meta ≤ 3×)`);
 
+  const v = estatistica(vazia);
+  console.log(`      (a sonda sem nada acontecendo: mediana ${ms(v.mediana)}, p95 ${ms(v.p95)})`);
   console.log(`(carga no fim: ${spawnSync('uptime').stdout.toString().trim()})`);
 } finally {
   await navegador?.close();
