@@ -540,6 +540,9 @@ try {
   console.log(
     `      tique da digitação: mediana ${ms(q.mediana)}, p95 ${ms(q.p95)} (${tiques.length})`,
   );
+  const v = estatistica(vazia);
+  console.log(`      (a sonda sem nada acontecendo: mediana ${ms(v.mediana)}, p95 ${ms(v.p95)})`);
+
   // (1) Stage labels, the app and a bare listener on the same event stream.
   await modo('etapa');
   for (let n = 1; n <= RODADAS; n += 1) {
@@ -627,8 +630,6 @@ try {
   );
   console.log(`    razão das medianas ${(rica.mediana / plana.mediana).toFixed(2)}× (meta ≤ 3×)`);
 
-  const v = estatistica(vazia);
-  console.log(`      (a sonda sem nada acontecendo: mediana ${ms(v.mediana)}, p95 ${ms(v.p95)})`);
   console.log(`(carga no fim: ${spawnSync('uptime').stdout.toString().trim()})`);
 } finally {
   await navegador?.close();
