@@ -12,6 +12,8 @@
 // Everything is observed from outside the app: the event stream and `fetch` are
 // wrapped to see arrivals, the DOM is watched (MutationObserver), and "painted" is
 // the task right after the next animation frame. Not a test.
+// (3) runs first: the conversations (1) and (2) start would push the stored ones
+// out of the 30 kept.
 // Needs the session keyring (run it through bench/rodar.sh or `make bench`).
 import { spawn, spawnSync } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
