@@ -79,6 +79,10 @@ struct ValoresControle {
   std::string ia_erro_code = "IA_INDISPONIVEL";
   std::string ia_erro_message = "A IA está indisponível no momento.";
   int ia_atraso_ms = 150;
+  // The last POST /controle/ia body (resposta, etapas, details, segurar), read by the AI area.
+  json ia_pedido = json::object();
+  // Bumped by POST /controle/ia/soltar: streams held after their stages go on.
+  int ia_soltas = 0;
 };
 
 struct Controle : ValoresControle {

@@ -301,6 +301,12 @@ void rotas_controle(Servidor& srv, Emulador& em) {
     em.controle.ia_erro_code = texto_ou(*corpo, "code", "IA_INDISPONIVEL");
     em.controle.ia_erro_message = texto_ou(*corpo, "message", "A IA está indisponível no momento.");
     em.controle.ia_atraso_ms = corpo->value("atraso_ms", 150);
+    em.controle.ia_pedido = *corpo;
+    ok(res);
+  });
+  srv.Post("/controle/ia/soltar", [&em](const httplib::Request&, httplib::Response& res) {
+    std::lock_guard t(em.controle.trava);
+    ++em.controle.ia_soltas;
     ok(res);
   });
 

@@ -143,9 +143,9 @@ describe.skipIf(arquivo.motivo !== null)('Kora IA chat, end to end', () => {
     await abrirIa(p);
     await falarSobre(p, 'Kora Robux Store');
     await perguntar(p, 'Quero reembolsar um pedido');
+    await esperarResposta(p, 'Achei o pedido');
     const cartao = p.locator('.ia-acao');
-    await cartao.waitFor({ timeout: 15_000 });
-    await p.clock.fastForward(5000);
+    await cartao.waitFor();
     await cartao.getByRole('button', { name: 'Reembolsar' }).click();
     await cartao.getByText('Vai reembolsar o pedido 1041 na Kora Robux Store.').waitFor();
     await semViolacoes(p);
@@ -175,8 +175,9 @@ describe.skipIf(arquivo.motivo !== null)('Kora IA chat, end to end', () => {
     await abrirIa(p);
     await falarSobre(p, 'Kora Robux Store');
     await perguntar(p, 'Quero reembolsar um pedido');
+    await esperarResposta(p, 'Achei o pedido');
     const cartao = p.locator('.ia-acao');
-    await cartao.waitFor({ timeout: 15_000 });
+    await cartao.waitFor();
     await p.clock.fastForward(16 * 60_000);
     await cartao.getByRole('button', { name: 'Reembolsar' }).click();
     await cartao.getByRole('button', { name: 'Sim, reembolsar' }).click();
@@ -194,7 +195,7 @@ describe.skipIf(arquivo.motivo !== null)('Kora IA chat, end to end', () => {
     expect(await p.locator('[data-guia="ia.caixa"]').isDisabled()).toBe(true);
     await p.getByRole('button', { name: 'Conversar sem ligar' }).click();
     await p.getByText('Conversando sem ligar a IA no servidor: só você vê, aqui.').waitFor();
-    await perguntar(p, 'Qual produto mais vende?');
+    await perguntar(p, 'Como foi hoje?');
     await esperarResposta(p, 'tudo certo');
     const corpo = (await pedidos(emu, 'POST', stream('sub-vendas')))[0]?.corpo as Record<
       string,
@@ -244,10 +245,10 @@ describe.skipIf(arquivo.motivo !== null)('Kora IA chat, end to end', () => {
 
     await perguntar(p, 'Quanto Robux vendi?');
     await esperarResposta(p, /61\.000 Robux/);
-    await p.locator('.ia-grafico').getByText('Robux vendidos por dia').waitFor();
+    await p.locator('.ia-grafico').getByText('Robux vendidos por dia').first().waitFor();
     await perguntar(p, 'E as vendas em reais?');
     await esperarResposta(p, 'As vendas subiram na semana.');
-    await p.locator('.ia-grafico').getByText('Vendas por dia').waitFor();
+    await p.locator('.ia-grafico').getByText('Vendas por dia').first().waitFor();
     await semViolacoes(p);
 
     await p.locator('.ia-caixa-baixo button[aria-haspopup="menu"]').click();

@@ -4,19 +4,23 @@
  * was opened, so one refund can never be confirmed twice.
  */
 import { signal } from '@preact/signals';
+import { cabecalhoIdempotencia } from '../../account';
 import { api, textoDoErro, type RegistroAssinatura } from '../../core';
-import { cabecalhoIdempotencia, ChaveIdempotencia } from '../../account';
+import {
+  chaveIdempotenciaReembolso,
+  contextoReembolso,
+  reembolsoNaFila,
+  TEXTO_REEMBOLSO_NA_FILA,
+  type AlvoReembolso,
+} from '../../sales';
 import { envioDaAcao, type EstadoAcao } from './acoes';
 import type { CartaoAcao } from './conversas';
 import type { Escopo } from './escopo';
 import { aoTrocarConta } from './loja';
 
 export const estadosAcao = signal<ReadonlyMap<string, EstadoAcao>>(new Map());
-const chaves = new Map<string, ChaveIdempotencia>();
-
 aoTrocarConta(() => {
   estadosAcao.value = new Map();
-  chaves.clear();
 });
 
 export function chaveDoCartao(
@@ -53,17 +57,25 @@ export async function confirmarAcao(
     mudarEstado(chave, { estado: 'erro', mensagem: envio.erro });
     return;
   }
-  mudarEstado(chave, { estado: 'enviando' });
   let cabecalhos: Record<string, string> | undefined;
-  let idem: ChaveIdempotencia | undefined;
+  let contexto = envio.contexto;
   if (envio.reembolso !== undefined) {
-    idem = chaves.get(chave) ?? new ChaveIdempotencia();
-    chaves.set(chave, idem);
-    cabecalhos = cabecalhoIdempotencia(idem.atual());
+    // The orders page's guard: one refund per order, one Idempotency-Key per order's refund.
+    const alvo: AlvoReembolso = {
+      assinatura: envio.assinatura,
+      tipo: 'robux',
+      numero: envio.reembolso,
+    };
+    if (reembolsoNaFila(alvo)) {
+      mudarEstado(chave, { estado: 'erro', mensagem: TEXTO_REEMBOLSO_NA_FILA });
+      return;
+    }
+    cabecalhos = cabecalhoIdempotencia(chaveIdempotenciaReembolso(alvo));
+    contexto = contextoReembolso(alvo);
   }
+  mudarEstado(chave, { estado: 'enviando' });
   try {
-    await api('POST', envio.caminho, envio.corpo, cabecalhos, envio.contexto);
-    chaves.delete(chave);
+    await api('POST', envio.caminho, envio.corpo, cabecalhos, contexto);
     mudarEstado(chave, { estado: 'feito' });
   } catch (e) {
     mudarEstado(chave, { estado: 'erro', mensagem: textoDoErro(e) });

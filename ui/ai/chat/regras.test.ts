@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { RegistroAssinatura } from '../../core';
+import { grupoDoDia, historico } from './BarraLateral';
 import { descricaoDoEnvio, envioDaAcao, TEXTO_SEM_BOT, TEXTO_VENCEU } from './acoes';
 import { contagem, fotoSegura, planilhaDoCartao, tomDoStatus } from './cartoes';
 import { botsDaIa, detectarEscopo, tipoProduto } from './escopo';
@@ -243,5 +244,33 @@ describe('envioDaAcao', () => {
     expect(descricaoDoEnvio(reembolso, envio, [MEGA])).toBe(
       'Vai reembolsar o pedido 1042 na Mega Loja.',
     );
+  });
+});
+
+describe('history groups', () => {
+  it('groups conversations with messages by local day, newest first', () => {
+    const agora = new Date(2026, 11, 14, 0, 30).getTime();
+    const conversa = (id: string, quando: Date, falas = 1) => ({
+      id,
+      titulo: id,
+      criadoEm: 0,
+      atualizadoEm: quando.getTime(),
+      escopo: 'todos',
+      falas: Array.from({ length: falas }, () => ({ papel: 'dono' as const, texto: 'x' })),
+      naoLida: false,
+    });
+    const lista = [
+      conversa('antes', new Date(2026, 11, 12, 23, 59)),
+      conversa('ontem-cedo', new Date(2026, 11, 13, 0, 0)),
+      conversa('hoje', new Date(2026, 11, 14, 0, 0)),
+      conversa('vazia', new Date(2026, 11, 14, 0, 10), 0),
+      conversa('ontem-tarde', new Date(2026, 11, 13, 23, 59)),
+    ];
+    expect(historico(lista, agora).map(([g, cs]) => [g, cs.map((c) => c.id)])).toEqual([
+      ['Hoje', ['hoje']],
+      ['Ontem', ['ontem-tarde', 'ontem-cedo']],
+      ['Antes', ['antes']],
+    ]);
+    expect(grupoDoDia(agora, agora)).toBe('Hoje');
   });
 });
