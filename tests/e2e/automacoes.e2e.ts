@@ -189,4 +189,39 @@ describe.skipIf(arquivo.motivo !== null)('automations, end to end', () => {
     await reacao.getByText('O bot ainda não viu canais de texto nesse servidor.').waitFor();
     await semViolacoes(p);
   });
+  it('store bot: blocked banks below the payment page; the same set in another order keeps "Salvar" off', async () => {
+    const { emu, pagina: p } = await entrarComAssinaturas(arquivo);
+    await abrirBot(p, 'Loja Digital');
+    await abrirPagina(p, 'pagamento');
+    const linhaBancos = p.locator('[data-guia="bancos-bloqueados"]');
+    await linhaBancos.getByText('PicPay').waitFor();
+    await semViolacoes(p);
+
+    const abrir = async () => {
+      await linhaBancos.getByRole('button', { name: 'Escolher bancos' }).click();
+      return dialogo(p, 'Bancos bloqueados');
+    };
+    const caminho = '/dashboard/assinaturas/sub-vendas/bancos-bloqueados';
+    let d = await abrir();
+    const salvar = d.getByRole('button', { name: 'Salvar' });
+    expect(await salvar.isDisabled()).toBe(true);
+    await d.getByRole('checkbox', { name: 'Nu Pagamentos' }).check();
+    await d.getByText('2 bloqueados').waitFor();
+    await semViolacoes(p);
+    await salvar.click();
+    await d.getByText('Bancos bloqueados salvos. O bot passa a usar em até 1 minuto.').waitFor();
+    expect((await pedidos(emu, 'PUT', caminho)).map((r) => r.corpo)).toEqual([
+      { bloqueados: ['22896431', '18236120'] },
+    ]);
+    await p.keyboard.press('Escape');
+    await linhaBancos.getByText('PicPay, Nu Pagamentos').waitFor();
+
+    // Untick and tick again: the same two banks in the other order are no change.
+    d = await abrir();
+    await d.getByRole('checkbox', { name: 'PicPay' }).uncheck();
+    expect(await d.getByRole('button', { name: 'Salvar' }).isDisabled()).toBe(false);
+    await d.getByRole('checkbox', { name: 'PicPay' }).check();
+    expect(await d.getByRole('button', { name: 'Salvar' }).isDisabled()).toBe(true);
+    expect(await pedidos(emu, 'PUT', caminho)).toHaveLength(1);
+  });
 });
