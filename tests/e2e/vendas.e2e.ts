@@ -208,4 +208,94 @@ describe.skipIf(arquivo.motivo !== null)('orders, customers, reports and logs, e
     await p.getByRole('button', { name: /Entrega · falhou/ }).waitFor();
     expect(await p.getByRole('button', { name: /Pedidos · reembolso/ }).count()).toBe(0);
   });
+  it('Robux spend tiers: add one from the role adder, choose accumulate, remove it', async () => {
+    const { emu, pagina: p } = await entrarComAssinaturas(arquivo);
+    await abrirBot(p, 'Kora Robux Store');
+    await abrirPagina(p, 'cargos');
+    const secao = p.locator('section', {
+      has: p.getByRole('heading', { name: 'Cargo por gasto' }),
+    });
+    await secao.getByText('a partir de R$ 100,00').waitFor();
+    // One tier: no accumulate choice.
+    expect(await secao.getByRole('radiogroup').count()).toBe(0);
+
+    await secao
+      .getByRole('combobox', { name: 'Adicionar faixa de gasto' })
+      .selectOption('950000000000000003');
+    const dialogo = p.getByRole('dialog', { name: 'Configure o cargo' });
+    await dialogo.getByLabel('Gastou a partir de (R$)').fill('1.234,50');
+    await dialogo.getByLabel('Nome da faixa').fill('Ouro');
+    await semViolacoes(p);
+    await dialogo.getByRole('button', { name: 'Adicionar faixa' }).click();
+    await esperarTexto(p, 'Faixa adicionada.');
+    await secao.getByText('a partir de R$ 1.234,50').waitFor();
+    const [put] = await pedidos(emu, 'PUT', '/dashboard/sub-robux/kd/promocoes/cargos');
+    expect(put?.corpo).toMatchObject({
+      removerCargoAnterior: true,
+      avisarNoPrivado: true,
+      regras: [
+        { id: 'r1', valor: 100 },
+        {
+          nome: 'Ouro',
+          valor: 1234.5,
+          cargoId: '950000000000000003',
+          cargoNome: 'Equipe',
+          beneficio: '',
+        },
+      ],
+    });
+
+    await secao.getByRole('radio', { name: 'Só o cargo mais alto' }).click();
+    await secao.getByRole('radio', { name: 'Acumula os cargos' }).click();
+    await esperarTexto(p, 'Agora os cargos acumulam.');
+    expect(await contar(emu, 'PUT', '/dashboard/sub-robux/kd/promocoes/cargos')).toBe(2);
+    await semViolacoes(p);
+
+    await secao.getByRole('button', { name: 'Tirar a faixa de @Equipe' }).click();
+    await esperarTexto(p, 'Faixa tirada. Quem já ganhou continua com o cargo.');
+    expect(await secao.getByText('a partir de R$ 1.234,50').count()).toBe(0);
+    expect(await secao.getByRole('radiogroup').count()).toBe(0);
+  });
+
+  it('store spend tiers: add with cents from the role adder, remove with the version', async () => {
+    const { emu, pagina: p } = await entrarComAssinaturas(arquivo);
+    await abrirBot(p, 'Loja Digital');
+    await abrirPagina(p, 'cargos');
+    const secao = p.locator('section', {
+      has: p.getByRole('heading', { name: 'Cargo por gasto' }),
+    });
+    await secao.getByText('a partir de R$ 50,00').waitFor();
+    await secao.getByRole('button', { name: 'Tirar a faixa de @Cliente' }).waitFor();
+
+    await secao
+      .getByRole('combobox', { name: 'Adicionar faixa de gasto' })
+      .selectOption('950000000000000003');
+    const dialogo = p.getByRole('dialog', { name: 'Configure o cargo' });
+    await dialogo.getByLabel('Gastou a partir de (R$)').fill('19,99');
+    await semViolacoes(p);
+    await dialogo.getByRole('button', { name: 'Adicionar faixa' }).click();
+    await esperarTexto(p, 'Faixa adicionada.');
+    const [post] = await pedidos(emu, 'POST', '/dashboard/sub-vendas/kora-store/cargos-gasto');
+    expect(post?.corpo).toEqual({
+      version: 1,
+      nome: 'Faixa',
+      valor_minimo_centavos: 1999,
+      cargo_id: '950000000000000003',
+      ativo: true,
+    });
+    await secao.getByText('a partir de R$ 19,99').waitFor();
+
+    await secao.getByRole('button', { name: 'Tirar a faixa de @Equipe' }).click();
+    await esperarTexto(p, 'Faixa tirada. Quem já ganhou continua com o cargo.');
+    const apagados = await pedidos(emu, 'DELETE', (c) =>
+      c.startsWith('/dashboard/sub-vendas/kora-store/cargos-gasto/'),
+    );
+    expect(apagados.map((r) => r.caminho)).toEqual([
+      expect.stringMatching(
+        /^\/dashboard\/sub-vendas\/kora-store\/cargos-gasto\/faixa-[^/?]+\?version=2$/,
+      ),
+    ]);
+    expect(await secao.getByText('a partir de R$ 19,99').count()).toBe(0);
+    await semViolacoes(p);
+  });
 });

@@ -1,14 +1,5 @@
 import { useState } from 'preact/hooks';
-import {
-  api,
-  Encaixe,
-  ErroApi,
-  invalidar,
-  lerConsulta,
-  tiposDoBot,
-  useConsulta,
-  type PropsPagina,
-} from '../../core';
+import { api, Encaixe, lerConsulta, tiposDoBot, useConsulta, type PropsPagina } from '../../core';
 import { AdicionarCargo } from '../../discord';
 import { Cabecalho, Carregando, Dialogo, LinhaStatus, Secao, useAcao } from '../../kit';
 import { botDeVendas, type BotVendas } from '../base';
@@ -25,29 +16,23 @@ import {
   type MudancaEquipe,
 } from './cargos';
 import { caminhoEquipe, consultaEquipe } from './consultas';
+import { SecaoCargosGasto } from './CargosGasto';
+import { gravarComNovaTentativa } from './gravar';
 
 /**
- * Writes one change of the staff list; on a 409 the list is read again and the
- * same change is applied to the fresh list and written once more. The list is
- * read again after every attempt.
+ * Writes one change of the staff list onto the list as read now; after a 409 the
+ * same change goes onto the list read again, so another person's change is kept.
  */
-async function gravarMudanca(assinatura: string, bot: BotVendas, m: MudancaEquipe): Promise<void> {
-  const caminho = caminhoEquipe(assinatura, bot);
-  const ler = async () => lerEquipe(await lerConsulta(consultaEquipe, assinatura, bot));
-  const escrever = async () => {
-    const atual = await ler();
-    await api('PUT', caminho, corpoEquipe(atual.version, aplicarMudanca(atual.cargos, m)));
-  };
-  try {
-    await escrever();
-  } catch (e) {
-    if (!(e instanceof ErroApi && (e.status === 409 || e.codigo === 'VERSAO_DESATUALIZADA')))
-      throw e;
-    await escrever();
-  } finally {
-    invalidar(consultaEquipe.chave(assinatura, bot));
-    await lerConsulta(consultaEquipe, assinatura, bot).catch(() => undefined);
-  }
+function gravarMudanca(assinatura: string, bot: BotVendas, m: MudancaEquipe): Promise<void> {
+  return gravarComNovaTentativa(
+    async () => lerEquipe(await lerConsulta(consultaEquipe, assinatura, bot)),
+    (atual) =>
+      api(
+        'PUT',
+        caminhoEquipe(assinatura, bot),
+        corpoEquipe(atual.version, aplicarMudanca(atual.cargos, m)),
+      ),
+  );
 }
 
 export function Cargos(props: PropsPagina) {
@@ -61,6 +46,7 @@ export function Cargos(props: PropsPagina) {
         descricao="Quem é equipe, quem administra o bot e o cargo que o cliente ganha conforme gasta."
       />
       {vende && <SecaoEquipe {...props} />}
+      {vende && <SecaoCargosGasto {...props} />}
       <Encaixe nome="admins-discord" pagina={props} />
     </div>
   );

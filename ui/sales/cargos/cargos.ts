@@ -158,3 +158,139 @@ export function centavosDe(reais: number): number {
 export function corDoCargo(cor: unknown): string | null {
   return typeof cor === 'string' && /^#[0-9a-f]{6}$/i.test(cor) && cor !== '#000000' ? cor : null;
 }
+
+/** Robux spend tiers: at most this many. */
+export const MAX_FAIXAS = 25;
+/** "Nome da faixa": at most this many characters. */
+export const MAX_NOME_FAIXA = 60;
+
+export interface FaixaRobux {
+  id: string;
+  nome: string;
+  valor: number;
+  cargoId: string;
+  cargoNome: string;
+  beneficio: string;
+}
+
+export interface CargosGastoRobux {
+  faixas: FaixaRobux[];
+  /** True when missing: a customer keeps only the highest role reached. */
+  removerCargoAnterior: boolean;
+}
+
+function lerFaixaRobux(x: unknown): FaixaRobux | null {
+  const f = membros(x);
+  const id = texto(f.id);
+  const valor = numeroFinito(f.valor);
+  if (!id || valor === null) return null;
+  return {
+    id,
+    nome: texto(f.nome) ?? '',
+    valor,
+    cargoId: texto(f.cargoId) ?? '',
+    cargoNome: texto(f.cargoNome) ?? '',
+    beneficio: texto(f.beneficio) ?? '',
+  };
+}
+
+/** The Robux record's tiers, sorted by value ascending, and the accumulate choice. */
+export function lerCargosGastoRobux(v: unknown): CargosGastoRobux {
+  const r = membros(v);
+  const lista = Array.isArray(r.regras) ? r.regras : [];
+  return {
+    faixas: lista
+      .map(lerFaixaRobux)
+      .filter((f): f is FaixaRobux => f !== null)
+      .sort((a, b) => a.valor - b.valor),
+    removerCargoAnterior: r.removerCargoAnterior !== false,
+  };
+}
+
+/** One change of the Robux spend-role record. */
+export type MudancaFaixa =
+  | { tipo: 'por'; faixa: FaixaRobux }
+  | { tipo: 'tirar'; id: string }
+  | { tipo: 'remover-anterior'; valor: boolean };
+
+/**
+ * The whole record merged with one change: other members (the version read
+ * included) go back unchanged. After a 409 the same change is merged into the
+ * freshly read record.
+ */
+export function aplicarMudancaFaixa(registro: unknown, m: MudancaFaixa): Record<string, unknown> {
+  const r = { ...membros(registro) };
+  if (m.tipo === 'remover-anterior') return { ...r, removerCargoAnterior: m.valor };
+  const regras: readonly unknown[] = Array.isArray(r.regras) ? r.regras : [];
+  const mesmoId = (x: unknown) => texto(membros(x).id) === (m.tipo === 'por' ? m.faixa.id : m.id);
+  if (m.tipo === 'tirar') return { ...r, regras: regras.filter((x) => !mesmoId(x)) };
+  const existe = regras.some(mesmoId);
+  return {
+    ...r,
+    regras: existe
+      ? regras.map((x): unknown => (mesmoId(x) ? { ...membros(x), ...m.faixa } : x))
+      : [...regras, m.faixa],
+  };
+}
+
+/** A tier's name: the typed one (trimmed, ≤ 60), else the fallback. */
+export function nomeDaFaixa(digitado: string, padrao: string): string {
+  const t = digitado.trim().slice(0, MAX_NOME_FAIXA);
+  return t === '' ? padrao : t;
+}
+
+export interface FaixaLoja {
+  id: string;
+  nome: string;
+  valorCentavos: number;
+  cargoId: string;
+  ativo: boolean;
+}
+
+export interface CargosGastoLoja {
+  version: number | null;
+  faixas: FaixaLoja[];
+}
+
+/** The store's tiers, sorted by value ascending, and the list's version. */
+export function lerCargosGastoLoja(v: unknown): CargosGastoLoja {
+  const r = membros(v);
+  const lista = Array.isArray(r.cargos_gasto) ? r.cargos_gasto : [];
+  return {
+    version: numeroFinito(r.version),
+    faixas: lista
+      .flatMap((x) => {
+        const f = membros(x);
+        const id = texto(f.id);
+        const centavos = numeroFinito(f.valor_minimo_centavos);
+        if (!id || centavos === null) return [];
+        return [
+          {
+            id,
+            nome: texto(f.nome) ?? '',
+            valorCentavos: centavos,
+            cargoId: texto(f.cargo_id) ?? '',
+            ativo: f.ativo !== false,
+          },
+        ];
+      })
+      .sort((a, b) => a.valorCentavos - b.valorCentavos),
+  };
+}
+
+/** POST body of a new store tier: the name or "Faixa", reais × 100 rounded. */
+export function corpoFaixaLoja(
+  version: number | null,
+  nome: string,
+  reais: number,
+  cargoId: string,
+): Record<string, unknown> {
+  const corpo: Record<string, unknown> = {
+    nome: nomeDaFaixa(nome, 'Faixa'),
+    valor_minimo_centavos: centavosDe(reais),
+    cargo_id: cargoId,
+    ativo: true,
+  };
+  if (version !== null) corpo.version = version;
+  return corpo;
+}

@@ -17,3 +17,25 @@ export const consultaEquipe = consulta({
     api<unknown>('GET', caminhoEquipe(assinatura, bot)),
   opcoes: { fresco: 0 },
 });
+
+export function caminhoCargosGastoRobux(assinatura: string): string {
+  return `${baseDoBot(assinatura, 'robux')}/promocoes/cargos`;
+}
+
+export function caminhoCargosGastoLoja(assinatura: string): string {
+  return `${baseDoBot(assinatura, 'loja')}/cargos-gasto`;
+}
+
+/** GET /dashboard/{a}/kd/promocoes/cargos, read again on opening. */
+export const consultaCargosGastoRobux = consulta({
+  chave: (assinatura: string) => chaves.kdCargosGasto(assinatura),
+  carregar: (assinatura: string) => api<unknown>('GET', caminhoCargosGastoRobux(assinatura)),
+  opcoes: { fresco: 0 },
+});
+
+/** GET /dashboard/{a}/kora-store/cargos-gasto, read again on opening. */
+export const consultaCargosGastoLoja = consulta({
+  chave: (assinatura: string) => chaves.ksCargosGasto(assinatura),
+  carregar: (assinatura: string) => api<unknown>('GET', caminhoCargosGastoLoja(assinatura)),
+  opcoes: { fresco: 0 },
+});

@@ -1,5 +1,5 @@
 import { useEffect, useState } from 'preact/hooks';
-import { ehDono, rodarComando, useConsulta, type PropsPagina } from '../../core';
+import { ehDono, invalidarConsulta, rodarComando, useConsulta, type PropsPagina } from '../../core';
 import {
   Cabecalho,
   Carregando,
@@ -15,6 +15,7 @@ import {
   type Acao,
 } from '../../kit';
 import { LIMITE_LINHAS, TEXTO_LIMITE_LINHAS } from '../busca';
+import { consultaBloqueados } from '../clientes/consultas';
 import { CaixaBusca, DialogoMotivo, Foto } from '../comum';
 import { momento, PERIODO_PEDIDOS_MS } from '../pedidos/Pedidos';
 import {
@@ -215,6 +216,7 @@ function DialogoCarrinho({
             corpo,
           );
         } finally {
+          invalidarConsulta(consultaBloqueados, assinatura, 'loja');
           await releituraLoja(assinatura);
         }
       },
