@@ -221,4 +221,71 @@ describe.skipIf(arquivo.motivo !== null)('store checkout, end to end', () => {
     await p.clock.runFor(1500);
     await semViolacoes(p);
   });
+
+  it('card save after another device changed that card: the sentence, edits kept; "Atualizar no Discord" then saves, sends and watches', async () => {
+    const { emu, pagina: p } = await entrarComAssinaturas(arquivo);
+    // The other device: the service API under its own session.
+    const { token } = await emu.controle<{ token: string }>('POST', '/controle/token', {});
+    const outro = async <T>(metodo: string, caminho: string, corpo?: unknown): Promise<T> => {
+      const r = await fetch(`${emu.origem}${caminho}`, {
+        method: metodo,
+        headers: { Authorization: `Bearer ${token}`, 'Content-Type': 'application/json' },
+        body: corpo === undefined ? undefined : JSON.stringify(corpo),
+      });
+      expect(r.status).toBe(200);
+      return ((await r.json()) as { data: T }).data;
+    };
+    type Cat = {
+      version: number;
+      produtos: { id: string; postagem: { mensagemId: string | null } }[];
+    };
+    const mensagem = async () =>
+      (await outro<Cat>('GET', `${LOJA}/catalogo`)).produtos.find((x) => x.id === 'prod-2')
+        ?.postagem.mensagemId ?? null;
+    await outro('POST', `${LOJA}/produtos/prod-2/postagem`, {
+      acao: 'postar',
+      canalId: '960000000000000002',
+    });
+    await expect.poll(mensagem, { timeout: 15_000 }).not.toBeNull();
+    const postada = await mensagem();
+
+    await pagina(p, 'Loja Digital', 'produtos');
+    await p
+      .locator('[data-guia="bloco-produto"]')
+      .filter({ hasText: 'Pacote de Moedas 1000' })
+      .click();
+    const janela = p.getByRole('dialog', { name: 'Pacote de Moedas 1000' });
+    await janela.getByRole('tab', { name: 'Mensagem' }).click();
+    await janela.getByText('No Discord · #vendas').waitFor();
+    await janela.locator('[data-guia="editar-mensagem"]').click();
+    await p.clock.runFor(1500);
+    await janela.getByRole('button', { name: '+ Texto' }).click();
+    await janela.getByText('Mudou em Mensagem').waitFor();
+
+    const { version } = await outro<Cat>('GET', `${LOJA}/catalogo`);
+    await outro('PATCH', `${LOJA}/produtos/prod-2/card`, { version, embedCor: '#123456' });
+    await esquecerRequisicoes(emu);
+    await janela.getByRole('button', { name: 'Salvar', exact: true }).click();
+    await janela
+      .getByText('O catálogo mudou desde que você abriu. Já recarreguei — tente de novo.')
+      .waitFor();
+    // Still editing, with the added block.
+    await janela.getByRole('button', { name: 'Tirar bloco' }).first().waitFor();
+    expect(await pedidos(emu, 'PATCH', `${LOJA}/produtos/prod-2/card`)).toEqual([]);
+
+    await janela.getByRole('button', { name: 'Atualizar no Discord' }).click();
+    await janela.getByText('Salvo. O bot atualiza a mensagem em segundos.').waitFor();
+    const [patch] = await pedidos(emu, 'PATCH', `${LOJA}/produtos/prod-2/card`);
+    expect(patch?.status).toBe(200);
+    const card = patch?.corpo as { embedCor: string; blocos: { tipo: string }[] };
+    // The other device's colour stays; the added block is saved.
+    expect(card.embedCor).toBe('#123456');
+    expect(card.blocos.map((b) => b.tipo)).toContain('texto');
+    const posts = await pedidos(emu, 'POST', `${LOJA}/produtos/prod-2/postagem`);
+    expect(posts.map((r) => r.corpo)).toEqual([{ acao: 'atualizar' }]);
+    // The watch outlives the tab's remount after the save.
+    await janela.getByText('postando…').waitFor();
+    await esperarComRelogio(p, janela.getByText('No Discord · #vendas'));
+    expect(await mensagem()).not.toBe(postada);
+  });
 });

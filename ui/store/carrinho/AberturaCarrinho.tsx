@@ -1,4 +1,4 @@
-import { useId } from 'preact/hooks';
+import { useId, useRef, useState } from 'preact/hooks';
 import { SeletorCanal } from '../../discord';
 import { LinhaStatus, Secao, Segmentos, useAcao } from '../../kit';
 import {
@@ -49,18 +49,33 @@ export function AberturaCarrinho({ assinatura, paineis }: Props) {
   };
 
   const categoria = config?.config.abertura_categoria_id;
-  const mudarCategoria = (id: string) => {
-    if (!config) return;
-    void acao.rodar(
-      () =>
-        gravarConfigLoja(
-          assinatura,
-          config.version,
-          { abertura_categoria_id: id === '' ? null : id },
-          TEXTO_LOJA_CONFLITO,
-        ),
-      'Categoria salva. Vale pros próximos carrinhos.',
-    );
+  const guardada = typeof categoria === 'string' ? categoria : '';
+  // What the picker shows while a typed ID is not committed yet.
+  const [digitada, setDigitada] = useState<string | null>(null);
+  // Enter and the change event that may follow it commit the same ID once.
+  const enviando = useRef<string | null>(null);
+  const gravarCategoria = (id: string) => {
+    if (!config || enviando.current !== null) return;
+    if (id === guardada) {
+      setDigitada(null);
+      return;
+    }
+    enviando.current = id;
+    void acao
+      .rodar(
+        () =>
+          gravarConfigLoja(
+            assinatura,
+            config.version,
+            { abertura_categoria_id: id === '' ? null : id },
+            TEXTO_LOJA_CONFLITO,
+          ),
+        'Categoria salva. Vale pros próximos carrinhos.',
+      )
+      .finally(() => {
+        enviando.current = null;
+        setDigitada(null);
+      });
   };
 
   return (
@@ -95,15 +110,27 @@ export function AberturaCarrinho({ assinatura, paineis }: Props) {
           <label class="campo-rotulo" for={idCategoria}>
             Categoria dos carrinhos
           </label>
-          <SeletorCanal
-            id={idCategoria}
-            tipo="categoria"
-            rotulo="Categoria dos carrinhos"
-            vazio="Escolha a categoria"
-            assinatura={assinatura}
-            valor={typeof categoria === 'string' ? categoria : ''}
-            aoMudar={mudarCategoria}
-          />
+          {/* A list choice commits at once; the typed-ID fallback commits on blur or Enter
+              (its native change event), never per keystroke. */}
+          <div
+            class="abertura-categoria"
+            onChange={(e) => gravarCategoria((e.target as HTMLInputElement).value)}
+            onKeyDown={(e) => {
+              const alvo = e.target as HTMLElement;
+              if (e.key === 'Enter' && alvo instanceof HTMLInputElement)
+                gravarCategoria(alvo.value);
+            }}
+          >
+            <SeletorCanal
+              id={idCategoria}
+              tipo="categoria"
+              rotulo="Categoria dos carrinhos"
+              vazio="Escolha a categoria"
+              assinatura={assinatura}
+              valor={digitada ?? guardada}
+              aoMudar={setDigitada}
+            />
+          </div>
           {paineis > 1 ? (
             <p class="campo-dica">
               Vale pra todos os painéis. Um painel pode usar outra, nas opções dele.

@@ -8,6 +8,7 @@ import {
   lerItensCartao,
   nomeCanal,
   SeletorCanal,
+  SeletorEmoji,
   semPartes,
   useCanais,
   validarBlocos,
@@ -22,7 +23,6 @@ import {
 } from '../../kit';
 import { mesmoJson } from '../../kit/json';
 import type { Compartilhados } from '../catalogo/salvar';
-import type { Postagem } from '../catalogo/modelo';
 import { consultaCatalogo } from '../consultas';
 import { TEXTO_CATALOGO_MUDOU } from '../paineis/produtosDoPainel';
 import {
@@ -30,17 +30,16 @@ import {
   mesmoCard,
   novoAntesDoPreco,
   pedirPostagem,
-  respostaDoBot,
   salvarCard,
+  sobreCartaoNovo,
   SUCESSO_POSTAGEM,
-  VIGIA_INTERVALO_MS,
-  VIGIA_LEITURAS,
   type AcaoPostagem,
   type CartaoEditado,
 } from './cartao';
 import type { JanelaProdutoCtx } from './contexto';
 import { ORDEM_MENSAGEM, usePendencia } from './pendencias';
 import { PreviaCartao } from './PreviaCartao';
+import type { VigiaPostagem } from './useVigiaPostagem';
 
 interface Props {
   ctx: JanelaProdutoCtx;
@@ -49,15 +48,18 @@ interface Props {
   nomeBot: string;
   /** "Salvar tudo" of the window, with its success text; resolves to whether it saved. */
   salvarTudo: (texto: string) => Promise<boolean>;
+  /** The window's posting watch (it outlives this tab's remount after a save). */
+  vigia: VigiaPostagem;
 }
 
 const MONTAGEM_MS = 1200;
 
 /** The "Mensagem" tab: the product's own card, its editor and its posting. */
-export function AbaMensagem({ ctx, compartilhados, mudar, nomeBot, salvarTudo }: Props) {
+export function AbaMensagem({ ctx, compartilhados, mudar, nomeBot, salvarTudo, vigia }: Props) {
   const { assinatura, produto } = ctx;
-  // The tab remounts after a save or "Desfazer": this is the card the edits start from.
-  const [inicial] = useState(produto);
+  // The tab remounts after a save or "Desfazer": this is the card the edits start from
+  // (moved to the stored card when a save finds another device changed it).
+  const [inicial, setInicial] = useState(produto);
   const guardado = useMemo(
     () => cartaoDoProduto(inicial, lerItensCartao(inicial.blocos)),
     [inicial],
@@ -65,8 +67,7 @@ export function AbaMensagem({ ctx, compartilhados, mudar, nomeBot, salvarTudo }:
   const [cartao, setCartao] = useState<CartaoEditado>(guardado);
   const [editando, setEditando] = useState(false);
   const [montando, setMontando] = useState(false);
-  const [vigiando, setVigiando] = useState(false);
-  const [semResposta, setSemResposta] = useState(false);
+  const { vigiando, semResposta } = vigia;
   const [postando, setPostando] = useState(false);
   const acao = useAcao();
   const temporizador = useTemporizador();
@@ -87,7 +88,14 @@ export function AbaMensagem({ ctx, compartilhados, mudar, nomeBot, salvarTudo }:
             invalidarConsulta(consultaCatalogo, assinatura);
             const fresco = await lerConsulta(consultaCatalogo, assinatura);
             const agora = fresco.produtos.find((p) => p.id === inicial.id);
-            if (!agora || !mesmoCard(inicial, agora)) throw new Error(TEXTO_CATALOGO_MUDOU);
+            if (!agora) throw new Error(TEXTO_CATALOGO_MUDOU);
+            if (!mesmoCard(inicial, agora)) {
+              // Keep the edits over the other device's card, so the next save can pass.
+              const novo = cartaoDoProduto(agora, lerItensCartao(agora.blocos));
+              setCartao((c) => sobreCartaoNovo(guardado, c, novo));
+              setInicial(agora);
+              throw new Error(TEXTO_CATALOGO_MUDOU);
+            }
             await salvarCard(
               assinatura,
               inicial.id,
@@ -105,27 +113,6 @@ export function AbaMensagem({ ctx, compartilhados, mudar, nomeBot, salvarTudo }:
   const postado = postagem.mensagemId !== null;
   const canal = postagem.canalId ? nomeCanal(postagem.canalId, canais).replace(/^#/, '') : 'loja';
 
-  const vigiar = (antes: Postagem) => {
-    setVigiando(true);
-    setSemResposta(false);
-    let leituras = 0;
-    const passo = async () => {
-      leituras += 1;
-      invalidarConsulta(consultaCatalogo, assinatura);
-      const cat = await lerConsulta(consultaCatalogo, assinatura).catch(() => null);
-      const agora = cat?.produtos.find((p) => p.id === produto.id);
-      const respondeu = agora !== undefined && respostaDoBot(antes, agora.postagem);
-      if (respondeu || leituras >= VIGIA_LEITURAS) {
-        if (!respondeu) setSemResposta(true);
-        setVigiando(false);
-        await ctx.reler().catch(() => undefined);
-        return;
-      }
-      temporizador.agendar(() => void passo(), VIGIA_INTERVALO_MS);
-    };
-    temporizador.agendar(() => void passo(), VIGIA_INTERVALO_MS);
-  };
-
   const postar = async (qual: AcaoPostagem, canalId?: string) => {
     const antes = produto.postagem;
     const ok = await acao.rodar(
@@ -134,8 +121,22 @@ export function AbaMensagem({ ctx, compartilhados, mudar, nomeBot, salvarTudo }:
     );
     if (!ok) return false;
     await ctx.reler().catch(() => undefined);
-    vigiar(antes);
+    vigia.vigiar(antes);
     return true;
+  };
+
+  // The save remounts this tab; what follows runs on the window's runner and watch.
+  const atualizarDepoisDeSalvar = async () => {
+    const antes = produto.postagem;
+    if (!(await salvarTudo('Salvo.'))) return;
+    const { escrever, reler } = ctx;
+    const enviado = await escrever(
+      () => pedirPostagem(assinatura, produto.id, 'atualizar'),
+      'Salvo. O bot atualiza a mensagem em segundos.',
+    );
+    if (!enviado) return;
+    await reler().catch(() => undefined);
+    vigia.vigiar(antes);
   };
 
   const entrarEdicao = () => {
@@ -239,15 +240,15 @@ export function AbaMensagem({ ctx, compartilhados, mudar, nomeBot, salvarTudo }:
             <div class="cartao-editor-passos">
               <section>
                 <h3>1. Texto</h3>
-                <label class="cupom-campo" for={`${ids}-emoji`}>
-                  <span>Emoji do produto</span>
-                  <input
-                    id={`${ids}-emoji`}
-                    class="campo"
-                    value={compartilhados.emoji}
-                    onInput={(e) => mudar({ ...compartilhados, emoji: e.currentTarget.value })}
+                <div class="cupom-campo">
+                  <span aria-hidden="true">Emoji do produto</span>
+                  <SeletorEmoji
+                    valor={compartilhados.emoji || null}
+                    rotulo="Emoji do produto"
+                    assinatura={assinatura}
+                    aoEscolher={(t) => mudar({ ...compartilhados, emoji: t })}
                   />
-                </label>
+                </div>
                 <label class="cupom-campo" for={`${ids}-nome`}>
                   <span>Nome</span>
                   <input
@@ -335,16 +336,7 @@ export function AbaMensagem({ ctx, compartilhados, mudar, nomeBot, salvarTudo }:
                 type="button"
                 class="botao"
                 disabled={ocupado}
-                onClick={() =>
-                  void salvarTudo('Salvo.').then((ok) =>
-                    ok
-                      ? ctx.escrever(
-                          () => pedirPostagem(assinatura, produto.id, 'atualizar'),
-                          'Salvo. O bot atualiza a mensagem em segundos.',
-                        )
-                      : false,
-                  )
-                }
+                onClick={() => void atualizarDepoisDeSalvar()}
               >
                 Atualizar no Discord
               </button>

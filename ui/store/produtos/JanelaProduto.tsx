@@ -35,6 +35,7 @@ import { AbaPaineis } from './AbaPaineis';
 import type { JanelaProdutoCtx } from './contexto';
 import { ContextoPendencias, type RegistroPendencias } from './pendencias';
 import { FiguraProduto } from './FiguraProduto';
+import { useVigiaPostagem } from './useVigiaPostagem';
 
 export type AbaProduto = 'geral' | 'entrega' | 'mensagem' | 'paineis' | 'descontos';
 
@@ -103,6 +104,7 @@ export function JanelaProduto(props: Props) {
   const [apagando, setApagando] = useState(false);
   const [aviso, setAviso] = useState<AvisoJanela | null>(props.aviso ?? null);
   const temporizador = useTemporizador();
+  const vigia = useVigiaPostagem(assinatura, props.produtoId, reler);
 
   useEffect(() => {
     if (aviso?.sucesso) temporizador.agendar(() => setAviso(null), AVISO_MS);
@@ -237,6 +239,7 @@ export function JanelaProduto(props: Props) {
             mudar={setCompartilhados}
             nomeBot={props.nomeBot ?? ''}
             salvarTudo={salvarTudo}
+            vigia={vigia}
           />
         );
     }

@@ -6,6 +6,8 @@ import {
   novoAntesDoPreco,
   podeAdicionar,
   respostaDoBot,
+  sobreCartaoNovo,
+  type CartaoEditado,
 } from './cartao';
 
 const PADRAO = lerItensCartao([]);
@@ -116,5 +118,35 @@ describe('posting watch', () => {
     ['first post', p(null), p('12'), true],
   ])('%s → %s', (_, antes, agora, fim) => {
     expect(respostaDoBot(antes, agora)).toBe(fim);
+  });
+});
+
+describe('card edits over another device’s save', () => {
+  const base: CartaoEditado = {
+    imagemUrl: '',
+    thumbnailUrl: '',
+    embedCor: '#A5A5A5',
+    itens: PADRAO,
+  };
+  const novo: CartaoEditado = {
+    imagemUrl: 'https://x.test/a.png',
+    thumbnailUrl: '',
+    embedCor: '#112233',
+    itens: PADRAO.slice(1),
+  };
+  it.each([
+    ['untouched members take the fresh card', base, novo],
+    [
+      'an edited colour stays, the rest follows the fresh card',
+      { ...base, embedCor: '#FF0000' },
+      { ...novo, embedCor: '#FF0000' },
+    ],
+    [
+      'edited blocks stay',
+      { ...base, itens: inserirBloco(PADRAO, 'texto') ?? [] },
+      { ...novo, itens: inserirBloco(PADRAO, 'texto') ?? [] },
+    ],
+  ])('%s', (_, editado, esperado) => {
+    expect(sobreCartaoNovo(base, editado, novo)).toEqual(esperado);
   });
 });

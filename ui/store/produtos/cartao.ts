@@ -124,6 +124,23 @@ export function mesmoCard(inicio: Produto, agora: Produto): boolean {
   return mesmoJson(cardGuardado(inicio), cardGuardado(agora));
 }
 
+/**
+ * The editor's card over a fresher stored one: members the owner left as they
+ * were take the fresh value, edited ones keep the edit (so a retry after another
+ * device's save neither drops the edits nor undoes that device's other changes).
+ */
+export function sobreCartaoNovo(
+  base: CartaoEditado,
+  editado: CartaoEditado,
+  novo: CartaoEditado,
+): CartaoEditado {
+  const r = { ...editado };
+  for (const k of ['imagemUrl', 'thumbnailUrl', 'embedCor', 'itens'] as const) {
+    if (mesmoJson(base[k], editado[k])) (r as Record<typeof k, unknown>)[k] = novo[k];
+  }
+  return r;
+}
+
 const vazioNulo = (t: string): string | null => (t.trim() === '' ? null : t.trim());
 
 /** PATCH …/produtos/{id}/card: names and texts trimmed, empty emoji and images as null. */
