@@ -133,6 +133,28 @@ export function ultimoCodigo(emu: Emulador): Promise<CodigoEnviado> {
   return emu.controle<CodigoEnviado>('GET', '/controle/step-up/ultimo-codigo');
 }
 
+/**
+ * Another device of the same owner: the service port straight, under a session of
+ * its own. Answers the reply's `data`; a refused request throws with its status.
+ */
+export async function outroAparelho<T>(
+  emu: Emulador,
+  metodo: string,
+  caminho: string,
+  corpo?: unknown,
+): Promise<T> {
+  const { token } = await emu.controle<{ token: string }>('POST', '/controle/token', {
+    conta: 'conta-1',
+  });
+  const r = await fetch(emu.origem + caminho, {
+    method: metodo,
+    headers: { Authorization: `Bearer ${token}`, 'Content-Type': 'application/json' },
+    body: corpo === undefined ? undefined : JSON.stringify(corpo),
+  });
+  if (!r.ok) throw new Error(`${metodo} ${caminho}: ${r.status}`);
+  return ((await r.json()) as { data: T }).data;
+}
+
 /** Seeds a session for the demo account without the browser sign-in. */
 export async function semearSessao(emu: Emulador, conta = 'conta-1'): Promise<void> {
   const { token } = await emu.controle<{ token: string }>('POST', '/controle/token', { conta });

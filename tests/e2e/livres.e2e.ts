@@ -8,6 +8,7 @@ import {
   forcar,
   pedidos,
   prepararArquivo,
+  outroAparelho,
 } from './app';
 import { semViolacoes } from './navegador';
 import type { Emulador } from './processos';
@@ -17,25 +18,6 @@ const arquivo = prepararArquivo();
 const ROBUX = '/dashboard/sub-robux/kd/mensagens-personalizadas';
 const LOJA = '/dashboard/sub-vendas/kora-store/embeds';
 const OUTRO = '/dashboard/assinaturas/sub-tickets/mensagens-livres';
-
-/** Another device of the same owner: straight to the emulator's service port. */
-async function outroAparelho<T>(
-  emu: Emulador,
-  metodo: string,
-  caminho: string,
-  corpo?: unknown,
-): Promise<T> {
-  const { token } = await emu.controle<{ token: string }>('POST', '/controle/token', {
-    conta: 'conta-1',
-  });
-  const r = await fetch(emu.origem + caminho, {
-    method: metodo,
-    headers: { Authorization: `Bearer ${token}`, 'Content-Type': 'application/json' },
-    body: corpo === undefined ? undefined : JSON.stringify(corpo),
-  });
-  if (!r.ok) throw new Error(`${metodo} ${caminho}: ${r.status}`);
-  return ((await r.json()) as { data: T }).data;
-}
 
 async function abrirLivres(nome: string): Promise<{ emu: Emulador; p: Page }> {
   const { emu, pagina: p } = await entrarComAssinaturas(arquivo);

@@ -15,6 +15,7 @@ import {
   pedidos,
   prepararArquivo,
   requisicoes,
+  outroAparelho,
 } from './app';
 import { semViolacoes } from './navegador';
 
@@ -225,16 +226,8 @@ describe.skipIf(arquivo.motivo !== null)('store checkout, end to end', () => {
   it('card save after another device changed that card: the sentence, edits kept; "Atualizar no Discord" then saves, sends and watches', async () => {
     const { emu, pagina: p } = await entrarComAssinaturas(arquivo);
     // The other device: the service API under its own session.
-    const { token } = await emu.controle<{ token: string }>('POST', '/controle/token', {});
-    const outro = async <T>(metodo: string, caminho: string, corpo?: unknown): Promise<T> => {
-      const r = await fetch(`${emu.origem}${caminho}`, {
-        method: metodo,
-        headers: { Authorization: `Bearer ${token}`, 'Content-Type': 'application/json' },
-        body: corpo === undefined ? undefined : JSON.stringify(corpo),
-      });
-      expect(r.status).toBe(200);
-      return ((await r.json()) as { data: T }).data;
-    };
+    const outro = <T>(metodo: string, caminho: string, corpo?: unknown): Promise<T> =>
+      outroAparelho<T>(emu, metodo, caminho, corpo);
     type Cat = {
       version: number;
       produtos: { id: string; postagem: { mensagemId: string | null } }[];

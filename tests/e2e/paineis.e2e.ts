@@ -7,6 +7,7 @@ import {
   esquecerRequisicoes,
   pedidos,
   prepararArquivo,
+  outroAparelho,
 } from './app';
 import { semViolacoes } from './navegador';
 import type { Emulador } from './processos';
@@ -16,26 +17,6 @@ const arquivo = prepararArquivo();
 const CATALOGO = '/dashboard/sub-vendas/kora-store/catalogo';
 const REGRAS_VIP = '/dashboard/sub-vendas/kora-store/paineis/painel-vip/regras';
 const CATALOGO_MUDOU = 'O catálogo mudou desde que você abriu. Já recarreguei — tente de novo.';
-
-/** Another device of the same owner: straight to the emulator's service port with its own session. */
-async function outroAparelho<T>(
-  emu: Emulador,
-  metodo: string,
-  caminho: string,
-  corpo?: unknown,
-): Promise<T> {
-  const { token } = await emu.controle<{ token: string }>('POST', '/controle/token', {
-    conta: 'conta-1',
-  });
-  const r = await fetch(emu.origem + caminho, {
-    method: metodo,
-    headers: { Authorization: `Bearer ${token}`, 'Content-Type': 'application/json' },
-    body: corpo === undefined ? undefined : JSON.stringify(corpo),
-  });
-  const j = (await r.json()) as { data: T };
-  if (!r.ok) throw new Error(`${metodo} ${caminho}: ${r.status}`);
-  return j.data;
-}
 
 async function abrirPaineis(): Promise<{ emu: Emulador; p: Page }> {
   const { emu, pagina: p } = await entrarComAssinaturas(arquivo);
