@@ -114,8 +114,11 @@ TEST_F(LojaCheckout, CardComVersaoVelhaDa409ENaoMudaNada) {
   EXPECT_EQ(codigo(velha), "VERSAO_DESATUALIZADA");
   const auto depois = ler("/catalogo");
   EXPECT_EQ(depois["version"], v + 1);
-  for (const auto& p : depois["produtos"])
-    if (p["id"] == "prod-2") EXPECT_EQ(p["embedCor"], "#123456");
+  for (const auto& p : depois["produtos"]) {
+    if (p["id"] == "prod-2") {
+      EXPECT_EQ(p["embedCor"], "#123456");
+    }
+  }
 }
 
 json cupom(const std::string& codigo, std::int64_t versao) {
