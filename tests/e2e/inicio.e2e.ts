@@ -62,10 +62,10 @@ describe.skipIf(arquivo.motivo !== null)('bot overview, end to end', () => {
     expect(await figura(p, 'Robux entregues').pequeno()).toBe('hoje');
 
     // Folded: count, title and every text; the seed has two orders to deliver (Robux and
-    // Game Pass), one to approve and one with a problem.
+    // Game Pass), one to approve, and two with a problem (one of them a group delivery).
     const cabeca = atencao(p);
     expect((await cabeca.innerText()).replace(/\s+/g, ' ').trim()).toBe(
-      '3 Precisa de você 2 pedidos aguardando entrega · 1 pedido esperando sua aprovação · 1 pedido com problema',
+      '3 Precisa de você 2 pedidos aguardando entrega · 1 pedido esperando sua aprovação · 2 pedidos com problema',
     );
     await p
       .getByText('3 vendas voltaram nos últimos 30 dias · R$ 104,70', { exact: true })
@@ -154,7 +154,8 @@ describe.skipIf(arquivo.motivo !== null)('bot overview, end to end', () => {
       .poll(async () => (await cabeca.innerText()).replace(/\s+/g, ' ').trim())
       .toBe('3 Precisa de você Ninguém consegue pagar · 1 produto esgotado · 1 reembolso falhou');
     await p.getByText('1 venda voltou nos últimos 30 dias · R$ 19,90', { exact: true }).waitFor();
-    expect(await linhas(p, 'inicio-vendas').allInnerTexts()).toHaveLength(3);
+    // The latest five of the seeded sales.
+    expect(await linhas(p, 'inicio-vendas').allInnerTexts()).toHaveLength(5);
     expect(
       await linhas(p, 'inicio-vendas').first().locator('.inicio-linha-titulo').innerText(),
     ).toBe('Conta Premium 30 dias');
