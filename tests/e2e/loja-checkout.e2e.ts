@@ -151,7 +151,7 @@ describe.skipIf(arquivo.motivo !== null)('store checkout, end to end', () => {
       .waitFor();
     await p.getByRole('button', { name: '+ Criar cupom' }).click();
     const d = p.getByRole('dialog', { name: 'Criar cupom' });
-    await d.getByRole('button', { name: 'Blox Fruits' }).click();
+    await d.getByRole('button', { name: 'Simulador de Pesca' }).click();
     await semViolacoes(p);
     await d.getByLabel('Código').fill('VERAO');
     await d.getByRole('button', { name: 'Criar cupom' }).click();
@@ -169,10 +169,10 @@ describe.skipIf(arquivo.motivo !== null)('store checkout, end to end', () => {
     expect(lista.at(-1)).toMatchObject({
       id: '',
       automatico: false,
-      jogos: ['Blox Fruits'],
+      jogos: ['Simulador de Pesca'],
       usos: 0,
     });
-    await p.getByText('10% off · só Blox Fruits').waitFor();
+    await p.getByText('10% off · só Simulador de Pesca').waitFor();
   });
 
   it('recovery is read-only: clicks send no write; axe', async () => {
