@@ -128,9 +128,21 @@ export interface CodigoEnviado {
   emailMascarado: string;
 }
 
-/** The step-up code the emulator last "e-mailed". */
-export function ultimoCodigo(emu: Emulador): Promise<CodigoEnviado> {
-  return emu.controle<CodigoEnviado>('GET', '/controle/step-up/ultimo-codigo');
+/**
+ * The step-up code the emulator last "e-mailed". The dialog shows before its request
+ * for a code reaches the emulator, so this waits for one (of `purpose`, when given).
+ */
+export async function ultimoCodigo(emu: Emulador, purpose?: string): Promise<CodigoEnviado> {
+  const limite = Date.now() + 15_000;
+  for (;;) {
+    const u = await emu
+      .controle<CodigoEnviado>('GET', '/controle/step-up/ultimo-codigo')
+      .catch(() => null);
+    if (u && (purpose === undefined || u.purpose === purpose)) return u;
+    if (Date.now() > limite)
+      throw new Error(`nenhum código${purpose ? ` de ${purpose}` : ''} enviado`);
+    await new Promise((r) => setTimeout(r, 100));
+  }
 }
 
 /**

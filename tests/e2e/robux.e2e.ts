@@ -35,7 +35,7 @@ async function abrir(id: string, bot = 'Kora Robux Store') {
 async function confirmarCodigo(p: Page, emu: Emulador, purpose: string): Promise<void> {
   const dialogo = p.getByRole('dialog', { name: 'Confirme pelo e-mail' });
   await dialogo.getByLabel('Código de 6 números').waitFor();
-  const u = await ultimoCodigo(emu);
+  const u = await ultimoCodigo(emu, purpose);
   expect(u.purpose).toBe(purpose);
   await dialogo.getByLabel('Código de 6 números').fill(u.codigo);
   await dialogo.getByRole('button', { name: 'Confirmar' }).click();

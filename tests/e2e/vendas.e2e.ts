@@ -49,7 +49,7 @@ describe.skipIf(arquivo.motivo !== null)('orders, customers, reports and logs, e
 
     const codigo = p.getByRole('dialog', { name: 'Confirme pelo e-mail' });
     await esperarComRelogio(p, codigo);
-    const enviado = await ultimoCodigo(emu);
+    const enviado = await ultimoCodigo(emu, 'pedido:reembolsar');
     expect(enviado.purpose).toBe('pedido:reembolsar');
     await codigo.getByLabel('Código de 6 números').fill(enviado.codigo);
     await codigo.getByRole('button', { name: 'Confirmar' }).click();
