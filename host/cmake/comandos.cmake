@@ -2,11 +2,10 @@
 # the packed UI table and the window-less modes (--invocar, --servir).
 set(KORA_UI_DIST ${PROJECT_SOURCE_DIR}/ui/dist CACHE PATH "Built UI to pack into the host")
 # Built file names carry content hashes, so the pack depends on index.html (which
-# names them all) rather than on a glob that goes stale when the UI is rebuilt.
-set(KORA_UI_ENTRADA)
-if(EXISTS ${KORA_UI_DIST}/index.html)
-  set(KORA_UI_ENTRADA ${KORA_UI_DIST}/index.html)
-endif()
+# names them all) rather than on a glob of assets that goes stale when the UI is
+# rebuilt. The glob re-checks at build time, so a build tree configured before the
+# first UI build picks the page up once it appears.
+file(GLOB KORA_UI_ENTRADA CONFIGURE_DEPENDS ${KORA_UI_DIST}/index.html)
 add_custom_command(OUTPUT ${KORA_GERADO}/pacote_ui.cpp
   COMMAND empacotar ${KORA_UI_DIST} ${KORA_GERADO}/pacote_ui.cpp kPacoteUi
   DEPENDS empacotar ${KORA_UI_ENTRADA} VERBATIM)
