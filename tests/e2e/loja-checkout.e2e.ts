@@ -206,8 +206,11 @@ describe.skipIf(arquivo.motivo !== null)('store checkout, end to end', () => {
     const d = p.getByRole('dialog', { name: 'Postar o produto no Discord' });
     await d.getByLabel('Canal').selectOption('960000000000000002');
     await semViolacoes(p);
+    // Held until the sent text is seen (a fast bot would end the watch first).
+    await emu.controle('POST', '/controle/bot', { assinatura: 'sub-vendas', modo: 'offline' });
     await d.getByRole('button', { name: 'Postar' }).click();
     await janela.getByText('Pedido enviado: o bot posta o cartão em segundos.').waitFor();
+    await emu.controle('POST', '/controle/bot', { assinatura: 'sub-vendas', modo: 'online' });
     await esperarComRelogio(p, janela.getByText('No Discord · #vendas'));
     const [post] = await pedidos(emu, 'POST', `${LOJA}/produtos/prod-2/postagem`);
     expect(post?.corpo).toEqual({ acao: 'postar', canalId: '960000000000000002' });
@@ -266,6 +269,9 @@ describe.skipIf(arquivo.motivo !== null)('store checkout, end to end', () => {
     await janela.getByRole('button', { name: 'Tirar bloco' }).first().waitFor();
     expect(await pedidos(emu, 'PATCH', `${LOJA}/produtos/prod-2/card`)).toEqual([]);
 
+    // The bot waits until the in-between states are seen: on a slow machine it could
+    // otherwise carry the update out before the page shows them.
+    await emu.controle('POST', '/controle/bot', { assinatura: 'sub-vendas', modo: 'offline' });
     await janela.getByRole('button', { name: 'Atualizar no Discord' }).click();
     await janela.getByText('Salvo. O bot atualiza a mensagem em segundos.').waitFor();
     const [patch] = await pedidos(emu, 'PATCH', `${LOJA}/produtos/prod-2/card`);
@@ -278,6 +284,7 @@ describe.skipIf(arquivo.motivo !== null)('store checkout, end to end', () => {
     expect(posts.map((r) => r.corpo)).toEqual([{ acao: 'atualizar' }]);
     // The watch outlives the tab's remount after the save.
     await janela.getByText('postando…').waitFor();
+    await emu.controle('POST', '/controle/bot', { assinatura: 'sub-vendas', modo: 'online' });
     await esperarComRelogio(p, janela.getByText('No Discord · #vendas'));
     expect(await mensagem()).not.toBe(postada);
   });
