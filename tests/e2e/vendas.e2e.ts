@@ -216,6 +216,14 @@ describe.skipIf(arquivo.motivo !== null)('orders, customers, reports and logs, e
       has: p.getByRole('heading', { name: 'Cargo por gasto' }),
     });
     await secao.getByText('a partir de R$ 100,00').waitFor();
+    // Staff chips carry the server role's colour; a role deleted on Discord has none.
+    const equipe = p.getByRole('list', { name: 'Cargos da equipe' });
+    await expect
+      .poll(() => equipe.locator('li', { hasText: '@Cliente' }).getAttribute('style'))
+      .toContain('#1298db');
+    expect(await equipe.locator('li', { hasText: '@Moderação antiga' }).getAttribute('class')).toBe(
+      'vendas-chip',
+    );
     // One tier: no accumulate choice.
     expect(await secao.getByRole('radiogroup').count()).toBe(0);
 

@@ -49,7 +49,7 @@ export {
   type Ferramenta,
   type Selecao,
 } from './ferramentas';
-export { canalDeTexto, type Canal, type Cargo, type EmojiServidor } from './servidor';
+export { canalDeTexto, corDoCargo, type Canal, type Cargo, type EmojiServidor } from './servidor';
 export { consultaCanais, consultaCargos } from './consultas';
 export { TextoDiscord, InlineDiscord } from './Markdown';
 export { EmojiVisual } from './EmojiVisual';

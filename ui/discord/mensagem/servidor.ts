@@ -15,6 +15,8 @@ export interface Cargo {
   nome: string;
   posicao: number;
   managed: boolean;
+  /** The role's colour when it has one worth showing. */
+  cor: string | null;
 }
 
 export interface EmojiServidor {
@@ -66,6 +68,11 @@ export function lerCanais(v: unknown): Canal[] {
   });
 }
 
+/** A role colour is used only as "#rrggbb" and not "#000000" (Discord's "no colour"). */
+export function corDoCargo(cor: unknown): string | null {
+  return typeof cor === 'string' && /^#[0-9a-f]{6}$/i.test(cor) && cor !== '#000000' ? cor : null;
+}
+
 export function lerCargos(v: unknown): Cargo[] {
   return lista(v, 'cargos').flatMap((e) => {
     const o = objeto(e);
@@ -77,6 +84,7 @@ export function lerCargos(v: unknown): Cargo[] {
         nome: typeof o.nome === 'string' ? o.nome : i,
         posicao: typeof o.posicao === 'number' ? o.posicao : 0,
         managed: o.managed === true,
+        cor: corDoCargo(o.cor),
       },
     ];
   });

@@ -1,6 +1,6 @@
 import { useState } from 'preact/hooks';
 import { api, Encaixe, lerConsulta, tiposDoBot, useConsulta, type PropsPagina } from '../../core';
-import { AdicionarCargo } from '../../discord';
+import { AdicionarCargo, consultaCargos } from '../../discord';
 import { Cabecalho, Carregando, Dialogo, LinhaStatus, Secao, useAcao } from '../../kit';
 import { botDeVendas, type BotVendas } from '../base';
 import '../vendas.css';
@@ -56,6 +56,10 @@ function SecaoEquipe({ assinatura }: PropsPagina) {
   const id = assinatura.assinatura.id;
   const bot = botDeVendas(assinatura);
   const lido = useConsulta(consultaEquipe, [id, bot]);
+  // Colours come from the server's roles; a chip stays plain until they arrive.
+  const cargosServidor = useConsulta(consultaCargos, [id]).dados;
+  const corDe = (cargoId: string) =>
+    cargosServidor?.find((s) => s.id === cargoId)?.cor ?? undefined;
   const acao = useAcao();
   const [editando, setEditando] = useState<{ cargo: CargoEquipe; novo: boolean } | null>(null);
   const equipe = lido.dados === undefined ? null : lerEquipe(lido.dados);
@@ -81,7 +85,13 @@ function SecaoEquipe({ assinatura }: PropsPagina) {
           ) : (
             <ul class="vendas-chips" aria-label="Cargos da equipe">
               {equipe.cargos.map((c) => (
-                <li key={c.cargoId} class="vendas-chip">
+                // The colour marks the chip's edge and a dot: as text colour it could
+                // be unreadable on the page's background.
+                <li
+                  key={c.cargoId}
+                  class={corDe(c.cargoId) ? 'vendas-chip vendas-chip-cor' : 'vendas-chip'}
+                  style={corDe(c.cargoId) ? { '--cor-cargo': corDe(c.cargoId) } : undefined}
+                >
                   <button
                     type="button"
                     class="vendas-abrir"

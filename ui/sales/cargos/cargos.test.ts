@@ -4,7 +4,6 @@ import {
   aplicarMudancaFaixa,
   centavosDe,
   corpoFaixaLoja,
-  corDoCargo,
   corpoEquipe,
   descricaoPermissoes,
   detalheCargo,
@@ -15,6 +14,7 @@ import {
   nomeDaFaixa,
   type FaixaRobux,
 } from './cargos';
+import { corDoCargo } from '../../discord';
 
 describe('staff roles', () => {
   it.each<[string[], string]>([

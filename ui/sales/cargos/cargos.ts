@@ -154,11 +154,6 @@ export function centavosDe(reais: number): number {
   return Math.round(reais * 100);
 }
 
-/** A role colour is used only as "#rrggbb" and not "#000000". */
-export function corDoCargo(cor: unknown): string | null {
-  return typeof cor === 'string' && /^#[0-9a-f]{6}$/i.test(cor) && cor !== '#000000' ? cor : null;
-}
-
 /** Robux spend tiers: at most this many. */
 export const MAX_FAIXAS = 25;
 /** "Nome da faixa": at most this many characters. */
