@@ -125,6 +125,28 @@ describe.skipIf(arquivo.motivo !== null)('orders, customers, reports and logs, e
     expect(await carrinho.getByRole('button', { name: 'Reembolsar' }).count()).toBe(0);
   });
 
+  it('a buyer blocked from a cart shows on the customers page already read', async () => {
+    const { pagina: p } = await entrarComAssinaturas(arquivo);
+    await abrirBot(p, 'Loja Digital');
+    await abrirPagina(p, 'clientes');
+    await p.getByText('Ninguém bloqueado.').waitFor();
+
+    await abrirPagina(p, 'carrinhos');
+    await p.locator('.vendas-tabela').waitFor();
+    await abrirPedido(p, '302');
+    const carrinho = p.getByRole('dialog', { name: 'Carrinho #302' });
+    await carrinho.getByRole('button', { name: 'Bloquear cliente' }).click();
+    const dialogo = p.getByRole('dialog', { name: 'Bloquear comprador3' });
+    await semViolacoes(p);
+    await dialogo.getByRole('button', { name: 'Bloquear' }).click();
+    await carrinho.getByText('comprador3 bloqueado. Desbloqueia em Clientes.').waitFor();
+    await carrinho.getByRole('button', { name: 'Fechar' }).first().click();
+
+    await abrirPagina(p, 'clientes');
+    await p.getByRole('button', { name: 'Desbloquear' }).waitFor();
+    expect(await p.getByText('Ninguém bloqueado.').count()).toBe(0);
+  });
+
   it('customers: block by id for 7 days, see the end date, unblock', async () => {
     const { emu, pagina: p } = await entrarComAssinaturas(arquivo);
     await abrirBot(p, 'Kora Robux Store');
