@@ -6,6 +6,7 @@
 
 #include "areas.hpp"
 #include "emulador.hpp"
+#include "ia_config.hpp"
 #include "resposta.hpp"
 
 namespace emu {
@@ -470,14 +471,20 @@ void rotas_ia(Servidor& srv, Emulador& em) {
               auto l = em.banco.um("SELECT corpo FROM assinaturas WHERE id = ?", {id});
               if (l.is_null()) return falhar(res, 404, "NAO_ENCONTRADO", "Bot não encontrado.");
               auto a = json::parse(l["corpo"].get<std::string>());
+              // The settings panel's members (rules, persona, tools, co-admins): rotas_ia_config.cpp.
+              const bool dono = em.acesso(em.conta_exigida(req), id).value_or(false);
+              if (auto recusa = aplicar_campos_ia(em, id, a["bot"], *corpo, dono))
+                return falhar(res, recusa->status, recusa->codigo, recusa->mensagem);
               if (corpo->contains("ia_enabled")) a["bot"]["ia_enabled"] = (*corpo)["ia_enabled"];
               if (corpo->contains("ia_quando_acabar")) {
                 if (!a["ia_mensagens"].is_object()) a["ia_mensagens"] = json::object();
                 a["ia_mensagens"]["quando_acabar"] = (*corpo)["ia_quando_acabar"];
               }
               em.banco.executar("UPDATE assinaturas SET corpo = ? WHERE id = ?", {a.dump(), id});
-              responder(res, {{"ia_enabled", a["bot"].value("ia_enabled", true)},
-                              {"ia_quando_acabar", a["ia_mensagens"].value("quando_acabar", "")}});
+              auto resposta = campos_ia(a["bot"]);
+              resposta["ia_enabled"] = a["bot"].value("ia_enabled", true);
+              resposta["ia_quando_acabar"] = a["ia_mensagens"].value("quando_acabar", "");
+              responder(res, resposta);
             });
 }
 

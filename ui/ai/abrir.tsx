@@ -1,9 +1,11 @@
 /**
  * The AI settings panel and the plans dialog are opened through these two
- * functions; until those screens exist, a placeholder dialog says so.
+ * functions; until the plans screen exists, a placeholder dialog says so.
  */
 import { signal } from '@preact/signals';
+import type { Navegar } from '../core';
 import { Dialogo } from '../kit/Dialogo';
+import { PainelConfig } from './config/PainelConfig';
 
 export interface PedidoConfigIa {
   /** Subscription whose settings open. */
@@ -27,13 +29,15 @@ export function abrirPlanosIa(assinatura?: string): void {
 }
 
 /** Where the opened panel shows. */
-export function PainelIa() {
+export function PainelIa({ navegar }: { navegar?: Navegar }) {
   const a = aberto.value;
   if (a === null) return null;
   const fechar = () => (aberto.value = null);
+  if (a.tipo === 'config')
+    return <PainelConfig pedido={a.pedido} navegar={navegar} aoFechar={fechar} />;
   return (
     <Dialogo
-      titulo={a.tipo === 'config' ? 'Config da IA' : 'Planos de IA'}
+      titulo="Planos de IA"
       aoFechar={fechar}
       rodape={
         <button type="button" class="botao" onClick={fechar} data-autofoco>
@@ -41,9 +45,7 @@ export function PainelIa() {
         </button>
       }
     >
-      <p data-guia={a.tipo === 'config' ? 'ia.painel-config' : 'ia.painel-planos'}>
-        Esta parte do app ainda está sendo feita.
-      </p>
+      <p data-guia="ia.painel-planos">Esta parte do app ainda está sendo feita.</p>
     </Dialogo>
   );
 }

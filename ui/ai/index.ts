@@ -2,3 +2,5 @@
 // mounts, and the openers of the AI settings and plans.
 export { TelaIa } from './chat/TelaIa';
 export { abrirConfigIa, abrirPlanosIa, type PedidoConfigIa } from './abrir';
+// The store AI's row on the automations page (through the page table's slot).
+export { telaIaNaLoja } from './loja';

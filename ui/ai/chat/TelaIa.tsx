@@ -505,7 +505,7 @@ export function TelaIa({ rota, perfil, navegar }: Props) {
           {chipVoando.texto}
         </span>
       )}
-      <PainelIa />
+      <PainelIa navegar={navegar} />
     </div>
   );
 }

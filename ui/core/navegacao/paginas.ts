@@ -12,6 +12,7 @@ import {
   telaVerificacaoMembros,
   telaVerificacaoPainel,
 } from '../../discord';
+import { telaIaNaLoja } from '../../ai';
 import { telaInicio } from '../../inicio';
 import { telaBypass, telaGamePass, telaPagamento, telaPausa, telaPreco } from '../../robux';
 import {
@@ -61,6 +62,7 @@ const TELAS: readonly DescritorTela[] = [
   telaRelatorios,
   telaLogs,
   telaCargos,
+  telaIaNaLoja,
 ];
 
 const tabela = montarTabela(TELAS, PaginaProvisoria);
