@@ -53,7 +53,9 @@ TEST_F(IaConfig, PersonalizarConfereCamposDaIa) {
   // A refused write changed nothing.
   auto lista = pedir("GET", "/dashboard/assinaturas").corpo["data"];
   for (const auto& a : lista)
-    if (a["assinatura"]["id"] == "sub-vendas") EXPECT_FALSE(a["bot"].contains("ia_atuacoes"));
+    if (a["assinatura"]["id"] == "sub-vendas") {
+      EXPECT_FALSE(a["bot"].contains("ia_atuacoes"));
+    }
 }
 
 TEST_F(IaConfig, RegrasGanhamIdEGradeSegueDesativadas) {
@@ -88,7 +90,9 @@ TEST_F(IaConfig, ChaveTestadaGuardaSoOFinal) {
        }) {
     auto r = pedir("POST", "/dashboard/ia/chaves", c.corpo);
     EXPECT_EQ(r.status, c.status) << r.bruto;
-    if (c.status != 201) EXPECT_EQ(r.corpo["error"]["code"], c.codigo);
+    if (c.status != 201) {
+      EXPECT_EQ(r.corpo["error"]["code"], c.codigo);
+    }
     EXPECT_EQ(r.bruto.find("kkkkkkkkkk"), std::string::npos) << "the key came back";
   }
   auto lista = pedir("GET", "/dashboard/ia/chaves").corpo["data"];
