@@ -4,6 +4,7 @@
  */
 import { signal } from '@preact/signals';
 import { Dialogo } from '../kit/Dialogo';
+import { Planos } from './planos/Planos';
 
 export interface PedidoConfigIa {
   /** Subscription whose settings open. */
@@ -31,6 +32,13 @@ export function PainelIa() {
   const a = aberto.value;
   if (a === null) return null;
   const fechar = () => (aberto.value = null);
+  if (a.tipo === 'planos') {
+    return (
+      <Dialogo rotulo="Planos da Kora IA" aoFechar={fechar} classe="dialogo-largo dialogo-cobranca">
+        <Planos assinatura={a.assinatura} rotuloFim="Fechar" aoFim={fechar} />
+      </Dialogo>
+    );
+  }
   return (
     <Dialogo
       titulo={a.tipo === 'config' ? 'Config da IA' : 'Planos de IA'}

@@ -2,3 +2,5 @@
 // mounts, and the openers of the AI settings and plans.
 export { TelaIa } from './chat/TelaIa';
 export { abrirConfigIa, abrirPlanosIa, type PedidoConfigIa } from './abrir';
+// The AI plans page, the chat's plan badge and a bot's "Plano e uso" tab.
+export { TelaPlanosIa, SeloPlano } from './planos';
