@@ -36,6 +36,7 @@ const std::vector<Area>& areas() {
       area_kd_venda(),
       area_vendas(),
       area_ia_config(),
+      area_ia_planos(),
   };
   // clang-format on
   return lista;

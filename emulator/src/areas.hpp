@@ -55,5 +55,6 @@ Area area_cartao_produto();
 Area area_kd_venda();
 Area area_vendas();
 Area area_ia_config();
+Area area_ia_planos();
 
 }  // namespace emu

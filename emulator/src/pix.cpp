@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <map>
+#include <mutex>
 
 #include "cripto.hpp"
 #include "qr.hpp"
@@ -57,7 +59,22 @@ void aplicar(Emulador& em, const json& compra, const std::string& assinatura) {
   em.banco.executar("UPDATE assinaturas SET corpo = ? WHERE id = ?", {a.dump(), assinatura});
 }
 
+std::mutex& mutex_aplicadores() {
+  static std::mutex m;
+  return m;
+}
+
+std::map<std::string, AplicarCompra>& aplicadores() {
+  static std::map<std::string, AplicarCompra> m;
+  return m;
+}
+
 }  // namespace
+
+void registrar_compra(const std::string& tipo, AplicarCompra aplicar) {
+  std::lock_guard trava(mutex_aplicadores());
+  aplicadores()[tipo] = aplicar;
+}
 
 std::string somar_meses(const std::string& texto, int meses) {
   const auto base = ler_iso(texto);
@@ -130,7 +147,7 @@ json criar_pedido_pix(Emulador& em, const NovaFatura& f) {
 
 bool pagar_pedido(Emulador& em, const std::string& order_id, const std::string& status) {
   std::lock_guard trava(em.banco.trava());
-  auto l = em.banco.um("SELECT compra, corpo FROM faturas WHERE order_id = ?", {order_id});
+  auto l = em.banco.um("SELECT compra, conta, corpo FROM faturas WHERE order_id = ?", {order_id});
   if (l.is_null()) return false;
   auto corpo = json::parse(l["corpo"].get<std::string>());
   const bool aplica = status == "pago" && corpo["status"] == "pendente";
@@ -138,8 +155,18 @@ bool pagar_pedido(Emulador& em, const std::string& order_id, const std::string& 
   if (status == "pago" && corpo["paid_at"].is_null()) corpo["paid_at"] = agora_iso();
   em.banco.transacao([&] {
     em.banco.executar("UPDATE faturas SET corpo = ? WHERE order_id = ?", {corpo.dump(), order_id});
-    if (aplica && corpo["subscription_id"].is_string())
-      aplicar(em, json::parse(l["compra"].get<std::string>()), corpo["subscription_id"].get<std::string>());
+    if (!aplica) return;
+    const auto compra = json::parse(l["compra"].get<std::string>());
+    AplicarCompra de_outra_area = nullptr;
+    {
+      std::lock_guard t(mutex_aplicadores());
+      auto it = aplicadores().find(texto_ou(compra, "tipo"));
+      if (it != aplicadores().end()) de_outra_area = it->second;
+    }
+    if (de_outra_area)
+      de_outra_area(em, compra, l["conta"].get<std::string>());
+    else if (corpo["subscription_id"].is_string())
+      aplicar(em, compra, corpo["subscription_id"].get<std::string>());
   });
   return true;
 }

@@ -44,6 +44,12 @@ json criar_pedido_pix(Emulador& em, const NovaFatura& f);
 // when the order does not exist.
 bool pagar_pedido(Emulador& em, const std::string& order_id, const std::string& status);
 
+// Purchases another area applies: paying a pending order whose `compra.tipo` is `tipo`
+// calls `aplicar` with the purchase and the paying account, inside the payment's
+// transaction (store lock held). Registering a type twice keeps the last.
+using AplicarCompra = void (*)(Emulador& em, const json& compra, const std::string& conta);
+void registrar_compra(const std::string& tipo, AplicarCompra aplicar);
+
 // With the automatic-payment switch on, pays the purchases pending for longer than it says.
 void pagar_sozinho(Emulador& em);
 

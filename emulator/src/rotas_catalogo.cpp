@@ -39,21 +39,33 @@ const json& catalogo_features() {
                                    {"nome", "Backup diário"},
                                    {"descricao", "Cópia diária das configurações."},
                                    {"preco_mensal", 6.9}}})},
+      // AI plans: the included one, two to buy, the custom one priced on request and one
+      // the app does not know by slug (named by its `nome`), not on sale now.
       {"motores_ia", json::array({{{"slug", "ia-incluido"},
-                                   {"nome", "Kora IA Incluída"},
+                                   {"nome", "Kora IA · Incluída"},
                                    {"preco_mensal", 0},
                                    {"disponivel", true},
                                    {"metadata_json", {{"mensagens_mes", 100}}}},
-                                  {{"slug", "ia-plus"},
-                                   {"nome", "Kora IA Plus"},
+                                  {{"slug", "ia-basica"},
+                                   {"nome", "Kora IA · Básica"},
                                    {"preco_mensal", 29.9},
                                    {"disponivel", true},
-                                   {"metadata_json", {{"mensagens_mes", 2000}}}},
+                                   {"metadata_json", {{"mensagens_mes", 1000}}}},
+                                  {{"slug", "ia-pro"},
+                                   {"nome", "Kora IA · Pro"},
+                                   {"preco_mensal", 79.9},
+                                   {"disponivel", true},
+                                   {"metadata_json", {{"mensagens_mes", 5000}}}},
                                   {{"slug", "ia-escala"},
-                                   {"nome", "Kora IA Escala"},
+                                   {"nome", "Kora IA · Escala"},
                                    {"preco_mensal", 0},
                                    {"disponivel", true},
-                                   {"metadata_json", {{"sob_consulta", true}}}}})}};
+                                   {"metadata_json", {{"mensagens_mes", 20000}, {"sob_consulta", true}}}},
+                                  {{"slug", "ia-turbo"},
+                                   {"nome", "Kora IA · Turbo"},
+                                   {"preco_mensal", 49.9},
+                                   {"disponivel", false},
+                                   {"metadata_json", {{"mensagens_mes", 2000}}}}})}};
   return f;
 }
 

@@ -44,3 +44,6 @@ export {
   salvarRuntime,
   type MudancaRuntime,
 } from './execucao';
+// The catalogue read (its AI plans) and the PIX validity, for the AI plans.
+export { consultaFeatures } from './catalogo/consultas';
+export { VALIDADE_PIX_MS } from './cobranca';

@@ -1,11 +1,12 @@
 /**
  * The AI settings panel and the plans dialog are opened through these two
- * functions; until the plans screen exists, a placeholder dialog says so.
+ * functions, from the chat and from any bot page.
  */
 import { signal } from '@preact/signals';
 import type { Navegar } from '../core';
 import { Dialogo } from '../kit/Dialogo';
 import { PainelConfig } from './config/PainelConfig';
+import { Planos } from './planos/Planos';
 
 export interface PedidoConfigIa {
   /** Subscription whose settings open. */
@@ -36,16 +37,8 @@ export function PainelIa({ navegar }: { navegar?: Navegar }) {
   if (a.tipo === 'config')
     return <PainelConfig pedido={a.pedido} navegar={navegar} aoFechar={fechar} />;
   return (
-    <Dialogo
-      titulo="Planos de IA"
-      aoFechar={fechar}
-      rodape={
-        <button type="button" class="botao" onClick={fechar} data-autofoco>
-          Fechar
-        </button>
-      }
-    >
-      <p data-guia="ia.painel-planos">Esta parte do app ainda está sendo feita.</p>
+    <Dialogo rotulo="Planos da Kora IA" aoFechar={fechar} classe="dialogo-largo dialogo-cobranca">
+      <Planos assinatura={a.assinatura} rotuloFim="Fechar" aoFim={fechar} />
     </Dialogo>
   );
 }

@@ -5,7 +5,7 @@
 import type { FunctionComponent } from 'preact';
 import { TelaBots, TelaCatalogo, TelaInicio } from '../account';
 import { TelaConta } from '../account/conta';
-import { TelaIa } from '../ai';
+import { TelaIa, TelaPlanosIa } from '../ai';
 import { BoasVindas } from './BoasVindas';
 import { MolduraBot } from './navegacao/MolduraBot';
 import type { RegistrarVoltar } from './tela';
@@ -69,6 +69,10 @@ const ROTAS: TabelaRotas = {
   },
   ia: {
     Tela: ({ rota, perfil, navegar }) => <TelaIa rota={rota} perfil={perfil} navegar={navegar} />,
+  },
+  'planos-ia': {
+    Tela: ({ rota, navegar }) => <TelaPlanosIa bot={rota.bot} navegar={navegar} />,
+    chave: (rota) => rota.bot ?? '',
   },
 };
 

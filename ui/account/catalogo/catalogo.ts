@@ -45,6 +45,8 @@ export interface Adicional {
 export interface Features {
   sistemas_principais: SistemaCatalogo[];
   adicionais: Adicional[];
+  /** AI plans, as the service sends them (the AI plans screen reads them). */
+  motores_ia: unknown[];
 }
 
 export interface Plano {
@@ -88,6 +90,7 @@ export function lerFeatures(valor: unknown): Features {
         preco_mensal: preco(r.preco_mensal),
       };
     }),
+    motores_ia: lista(o.motores_ia),
   };
 }
 

@@ -2,6 +2,7 @@
 import { Plus, X } from 'lucide-preact';
 import type { RegistroAssinatura } from '../../core';
 import { Icone } from '../../kit/Icone';
+import { SeloPlano } from '../planos/SeloPlano';
 import { AvatarEscopo } from './AvatarEscopo';
 import type { Conversa } from './conversas';
 import { conectado, TODOS } from './escopo';
@@ -122,9 +123,7 @@ export function BarraLateral({
         ))}
       </div>
       <div class="ia-lateral-pe">
-        <button type="button" class="ia-chip" onClick={aoPlanos}>
-          Planos
-        </button>
+        <SeloPlano bots={bots} aoAbrir={aoPlanos} />
         <button type="button" class="ia-chip ia-config" data-guia="ia.config" onClick={aoConfig}>
           Config da IA
           <span class="ia-sutil">
