@@ -17,10 +17,12 @@ import { telaBypass, telaGamePass, telaPagamento, telaPausa, telaPreco } from '.
 import {
   telaCarrinho,
   telaEntrega,
+  telaMensagens,
   telaPaineisLoja,
   telaProdutos,
   telaPromocoes,
   telaRecuperar,
+  telaTermos,
 } from '../../store';
 import {
   telaCargos,
@@ -61,6 +63,8 @@ const TELAS: readonly DescritorTela[] = [
   telaRelatorios,
   telaLogs,
   telaCargos,
+  telaMensagens,
+  telaTermos,
 ];
 
 const tabela = montarTabela(TELAS, PaginaProvisoria);
