@@ -19,8 +19,8 @@ export interface CampoTermos {
   texto: string;
   dica: string;
   placeholder: string;
-  /** Saves the terms text; resolves when stored. */
-  salvar: (texto: string) => Promise<void>;
+  /** Saves the terms text; `inicial` is the text the edit began with. Resolves when stored. */
+  salvar: (texto: string, inicial: string) => Promise<void>;
 }
 
 export interface TextosSalvar {
@@ -172,14 +172,15 @@ export function EditorPasso({
   }, []);
   const inicio = useMemo(() => ({ ...guardados }), []);
   const [valores, setValores] = useState(inicial);
-  const [textoTermos, setTextoTermos] = useState(termos?.texto ?? '');
+  const [termosInicial] = useState(termos?.texto ?? '');
+  const [textoTermos, setTextoTermos] = useState(termosInicial);
   const secoes = secoesDoPasso(passo);
 
   const gravar = async (campos: Record<string, string>, sucesso: string) => {
     const ok = await acao.rodar(async () => {
       let termosGravados = false;
-      if (termos && textoTermos !== termos.texto) {
-        await termos.salvar(textoTermos);
+      if (termos && textoTermos !== termosInicial) {
+        await termos.salvar(textoTermos, termosInicial);
         termosGravados = true;
       }
       try {

@@ -25,27 +25,28 @@ function LinhaInterruptor({
   ligado,
   desabilitado,
   aoMudar,
+  ticket = false,
 }: {
   ligado: boolean;
   desabilitado: boolean;
   aoMudar: (v: boolean) => void;
+  ticket?: boolean;
 }) {
+  const nome = ticket ? 'Termos antes de abrir o ticket' : 'Termos antes de pagar';
+  const dica = ticket
+    ? ligado
+      ? 'Ligado: a pessoa lê os termos e clica em Aceitar antes de abrir o ticket.'
+      : 'Desligado: o ticket abre direto.'
+    : ligado
+      ? 'Ligado: antes do PIX, o cliente lê os termos e clica em Aceitar.'
+      : 'Desligado: o cliente vai direto pro pagamento.';
   return (
     <div class="interruptor-loja-linha" data-guia="interruptor-termos">
       <div class="interruptor-loja-textos">
-        <span class="interruptor-loja-nome">Termos antes de pagar</span>
-        <span class="interruptor-loja-dica">
-          {ligado
-            ? 'Ligado: antes do PIX, o cliente lê os termos e clica em Aceitar.'
-            : 'Desligado: o cliente vai direto pro pagamento.'}
-        </span>
+        <span class="interruptor-loja-nome">{nome}</span>
+        <span class="interruptor-loja-dica">{dica}</span>
       </div>
-      <Interruptor
-        ligado={ligado}
-        rotulo="Termos antes de pagar"
-        desabilitado={desabilitado}
-        aoMudar={aoMudar}
-      />
+      <Interruptor ligado={ligado} rotulo={nome} desabilitado={desabilitado} aoMudar={aoMudar} />
     </div>
   );
 }
@@ -94,7 +95,7 @@ function TermosLoja({ assinatura, nomeBot }: PropsPagina) {
           guardados={textos.guardados}
           nomeBot={nomeBot}
           salvar={textos.salvar}
-          editavel
+          editavel={config !== null}
           termos={
             config && !embed
               ? {
@@ -135,14 +136,14 @@ function TermosRobux({ assinatura, nomeBot }: PropsPagina) {
           guardados={textos.guardados}
           nomeBot={nomeBot}
           salvar={textos.salvar}
-          editavel
+          editavel={termos !== null}
           termos={
             termos
               ? {
                   texto: termos.texto,
                   dica: 'As regras que a pessoa aceita. Aparece no meio do cartão.',
                   placeholder: 'Ex.: Entrega em até 24h. Sem reembolso depois da entrega.',
-                  salvar: (t) => gravarTermosRobux(a, { texto: t }, termos.texto),
+                  salvar: (t, inicial) => gravarTermosRobux(a, { texto: t }, inicial),
                 }
               : undefined
           }
@@ -163,6 +164,7 @@ function TermosTicket({ assinatura, nomeBot }: PropsPagina) {
       <Secao rotulo="Termos">
         <LinhaInterruptor
           ligado={termos?.ativo ?? false}
+          ticket
           desabilitado={!termos || !dono || acao.ocupado}
           aoMudar={(v) =>
             void acao.rodar(() => gravarTermosTicket(a, { ativo: v }), textoEstado(v))
