@@ -148,7 +148,7 @@ describe('Robux terms', () => {
       puts.push(p.corpo);
       const c = p.corpo as Record<string, unknown>;
       if (c.version !== termos.version) return falha(409, 'VERSAO_DESATUALIZADA');
-      termos = { ...termos, ...c, version: termos.version + 1 } as typeof termos;
+      termos = { ...termos, ...c, version: termos.version + 1 };
       return ok(structuredClone(termos));
     });
   });
