@@ -25,6 +25,7 @@ import {
   telaTermos,
 } from '../../store';
 import {
+  telaCanais,
   telaCargos,
   telaCarrinhos,
   telaClientes,
@@ -65,6 +66,7 @@ const TELAS: readonly DescritorTela[] = [
   telaCargos,
   telaMensagens,
   telaTermos,
+  telaCanais,
 ];
 
 const tabela = montarTabela(TELAS, PaginaProvisoria);
