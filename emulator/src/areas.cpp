@@ -37,6 +37,7 @@ const std::vector<Area>& areas() {
       area_vendas(),
       area_ia_config(),
       area_ia_planos(),
+      area_textos(),
   };
   // clang-format on
   return lista;

@@ -56,5 +56,6 @@ Area area_kd_venda();
 Area area_vendas();
 Area area_ia_config();
 Area area_ia_planos();
+Area area_textos();
 
 }  // namespace emu

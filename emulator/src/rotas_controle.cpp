@@ -332,6 +332,21 @@ void rotas_controle(Servidor& srv, Emulador& em) {
     em.banco.executar("UPDATE assinaturas SET corpo = ? WHERE id = ?", {a.dump(), id});
     ok(res, {{"assinatura", a}});
   });
+  // Makes `conta` a team member of a bot; with `dono`, hands the bot to that account first.
+  srv.Post("/controle/membro", [&em](const httplib::Request& req, httplib::Response& res) {
+    auto corpo = ler_objeto(req, res);
+    if (!corpo) return;
+    const auto id = texto_ou(*corpo, "assinatura");
+    const auto conta = texto_ou(*corpo, "conta");
+    const auto dono = texto_ou(*corpo, "dono");
+    if (id.empty() || conta.empty()) return erro(res, 400, "assinatura e conta");
+    std::lock_guard trava(em.banco.trava());
+    if (em.banco.um("SELECT 1 AS ok FROM assinaturas WHERE id = ?", {id}).is_null())
+      return erro(res, 404, "assinatura desconhecida");
+    if (!dono.empty()) em.banco.executar("UPDATE assinaturas SET dono = ? WHERE id = ?", {dono, id});
+    em.banco.executar("INSERT OR IGNORE INTO membros (assinatura, conta) VALUES (?, ?)", {id, conta});
+    ok(res);
+  });
 }
 
 }  // namespace emu

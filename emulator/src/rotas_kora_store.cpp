@@ -74,7 +74,7 @@ std::vector<RotaDocumento> documentos_kora_store() {
       // The settings write lives in rotas_loja_checkout.cpp (the bot applies it after its delay).
       {ks, "/config", "ks-config", {{"aplicado_version", 1}, {"config", json::object()}}},
       {ks, "/mensagens", "ks-mensagens", {{"mensagens", json::object()}}},
-      {ks, "/canais/eventos", "ks-canais-eventos", {{"eventos", vazio}}, Escrita::put},
+      {ks, "/canais/eventos", "ks-canais-eventos", {{"eventos", vazio}}},  // PUT in rotas_textos.cpp
       {ks, "/cupons", "ks-cupons", {{"cupons", vazio}}},
       {ks, "/recuperar", "ks-recuperar", {{"ativo", false}, {"motivos", vazio}, {"faixas", vazio}}},
       {ks, "/recuperar/resultados", "ks-recuperar-res", {{"recuperadas", 0}, {"valor", 0}, {"motivos", vazio}}},

@@ -24,3 +24,4 @@ export { telaClientes } from './clientes';
 export { telaRelatorios } from './relatorios';
 export { telaLogs } from './logs';
 export { telaCargos } from './cargos';
+export { telaCanais } from './canais';

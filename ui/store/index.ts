@@ -47,3 +47,19 @@ export { telaEntrega } from './entrega';
 export { telaPromocoes } from './promocoes';
 export { telaRecuperar } from './recuperar';
 export { telaProdutos } from './produtos';
+export {
+  telaMensagens,
+  PASSOS,
+  PARTES_ROBUX,
+  ListaPassos,
+  PassoUnico,
+  PreviaPasso,
+  passo,
+  useTextos,
+  contagemDaParte,
+  type CampoTermos,
+  type ParteMensagens,
+  type Passo,
+  type TextosCompra,
+} from './mensagens';
+export { telaTermos } from './termos';

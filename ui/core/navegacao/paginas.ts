@@ -18,12 +18,15 @@ import { telaBypass, telaGamePass, telaPagamento, telaPausa, telaPreco } from '.
 import {
   telaCarrinho,
   telaEntrega,
+  telaMensagens,
   telaPaineisLoja,
   telaProdutos,
   telaPromocoes,
   telaRecuperar,
+  telaTermos,
 } from '../../store';
 import {
+  telaCanais,
   telaCargos,
   telaCarrinhos,
   telaClientes,
@@ -63,6 +66,9 @@ const TELAS: readonly DescritorTela[] = [
   telaLogs,
   telaCargos,
   telaIaNaLoja,
+  telaMensagens,
+  telaTermos,
+  telaCanais,
 ];
 
 const tabela = montarTabela(TELAS, PaginaProvisoria);
