@@ -16,7 +16,7 @@
 // out of the 30 kept.
 // Needs the session keyring (run it through bench/rodar.sh or `make bench`).
 import { spawn, spawnSync } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
@@ -501,9 +501,15 @@ try {
   await esperar(() => document.querySelectorAll('.ia-mensagens .ia-fala').length === 200);
   await caixa.focus();
   await modo('teclas');
+  // TRACO=file.json: a timeline trace of these keystrokes, for finding where they spend.
+  if (process.env.TRACO) await navegador.startTracing(p, { categories: ['devtools.timeline'] });
   for (let i = 0; i < RODADAS * 3; i += 1) {
     await p.keyboard.press(String.fromCharCode(97 + (i % 26)));
     await esperar((k) => window.__banca.teclas.length > k, i);
+  }
+  if (process.env.TRACO) {
+    writeFileSync(process.env.TRACO, await navegador.stopTracing());
+    console.log(`    (traço das teclas em ${process.env.TRACO})`);
   }
   await modo(null);
   await caixa.fill('');

@@ -131,6 +131,18 @@ try {
         [CHAVE_ROBUX, CHAVE_GP],
       );
 
+    // Both lists in the cache's local-storage mirror hold at least `n` orders.
+    const esperarTotal = (n) =>
+      p.waitForFunction(
+        ([a, b, n]) =>
+          [a, b].reduce((t, k) => {
+            const v = JSON.parse(localStorage.getItem(k) ?? 'null')?.valor;
+            return t + (Array.isArray(v) ? v : (v?.pedidos ?? [])).length;
+          }, 0) >= n,
+        [CHAVE_ROBUX, CHAVE_GP, n],
+        { timeout: 120_000, polling: 500 },
+      );
+
     async function abrirPedidos() {
       const campo = p.getByRole('combobox', { name: 'Ir pra…' });
       for (let i = 0; i < 10 && !(await campo.isVisible()); i += 1) {
@@ -171,11 +183,13 @@ try {
     // 100 orders: the demo's plus as many as are missing.
     await abrirPedidos();
     const demo = await total();
-    await controle(ctl, 'POST', '/controle/venda', venda(Math.max(1, 100 - demo)));
+    const alvo100 = demo + Math.max(1, 100 - demo);
+    await controle(ctl, 'POST', '/controle/venda', venda(alvo100 - demo));
     await p.reload();
     await p.locator('[data-guia="lancador"]').waitFor({ timeout: 60_000 });
     await abrirPedidos();
-    await p.waitForFunction(() => document.querySelectorAll('.vendas-tabela tbody tr').length > 0);
+    // The reloaded page paints the cached lists first: wait for the fresh read.
+    await esperarTotal(alvo100);
     const n100 = await total();
     const cem = estatistica(await teclas());
 
@@ -183,11 +197,7 @@ try {
     await p.reload();
     await p.locator('[data-guia="lancador"]').waitFor({ timeout: 60_000 });
     await abrirPedidos();
-    await p.waitForFunction(
-      ([k]) => (JSON.parse(localStorage.getItem(k) ?? 'null')?.valor?.length ?? 0) > 5000,
-      [CHAVE_ROBUX],
-      { timeout: 60_000 },
-    );
+    await esperarTotal(10_000);
     const n10k = await total();
     const dezMil = estatistica(await teclas());
     console.log(`pedidos do bot Robux (${RODADAS} teclas, alternando "1"/"2"):`);

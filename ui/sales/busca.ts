@@ -12,11 +12,19 @@ export function normalizarBusca(texto: string): string {
     .replace(/[.#\s]/g, '');
 }
 
+/** A record's text fields, normalised once (long lists keep them between keystrokes). */
+export function camposDeBusca(campos: readonly (string | null | undefined)[]): readonly string[] {
+  return campos.filter((c): c is string => typeof c === 'string').map(normalizarBusca);
+}
+
+/** `casaBusca` with both sides already normalised. */
+export function casaNormalizada(busca: string, campos: readonly string[]): boolean {
+  return busca === '' || campos.some((c) => c.includes(busca));
+}
+
 /** Whether any field contains the search text (both normalised); an empty search matches all. */
 export function casaBusca(busca: string, campos: readonly (string | null | undefined)[]): boolean {
-  const b = normalizarBusca(busca);
-  if (b === '') return true;
-  return campos.some((c) => typeof c === 'string' && normalizarBusca(c).includes(b));
+  return casaNormalizada(normalizarBusca(busca), camposDeBusca(campos));
 }
 
 /** Shows at most this many rows; the spreadsheet takes them all. */

@@ -106,11 +106,34 @@ export function Caixa({
   const botaoEscopo = useRef<HTMLButtonElement>(null);
   const bot = escopo === TODOS ? null : (bots.find((b) => b.assinatura.id === escopo) ?? null);
 
+  // Sizing the box to its text. Collapsing it to `auto` to measure makes the
+  // browser lay out the whole conversation around it, so that is done only when
+  // the box may have to shrink (shorter text while taller than one line); a
+  // longer text can only grow it, which reading its scroll height shows as it is.
+  const medida = useRef<{ comprimento: number; altura: number; minima: number } | null>(null);
   useLayoutEffect(() => {
     const el = area.current;
     if (!el) return;
-    el.style.height = 'auto';
-    el.style.height = `${Math.min(el.scrollHeight, ALTURA_MAX_CAIXA)}px`;
+    const antes = medida.current;
+    let altura: number;
+    if (antes && texto.length > antes.comprimento) {
+      altura = antes.altura;
+      if (altura < ALTURA_MAX_CAIXA && el.scrollHeight > el.clientHeight) {
+        altura = Math.min(el.scrollHeight, ALTURA_MAX_CAIXA);
+        el.style.height = `${altura}px`;
+      }
+    } else if (antes && antes.altura <= antes.minima) {
+      altura = antes.altura;
+    } else {
+      el.style.height = 'auto';
+      altura = Math.min(el.scrollHeight, ALTURA_MAX_CAIXA);
+      el.style.height = `${altura}px`;
+    }
+    medida.current = {
+      comprimento: texto.length,
+      altura,
+      minima: Math.min(antes?.minima ?? altura, altura),
+    };
   }, [texto]);
 
   useEffect(() => {

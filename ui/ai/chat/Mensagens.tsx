@@ -88,6 +88,10 @@ const FalaIa = memo(function FalaIa({
   );
 });
 
+// Answers that are not typing out get this one callback, so the screen's fresh
+// closure on every stage event or keystroke does not re-render each of them.
+const semDigitacao = () => undefined;
+
 interface Props {
   conversa: Conversa;
   bots: readonly RegistroAssinatura[];
@@ -126,7 +130,7 @@ export function Mensagens({
             bots={bots}
             navegar={navegar}
             digitar={i === digitarIndice}
-            aoDigitado={aoDigitado}
+            aoDigitado={i === digitarIndice ? aoDigitado : semDigitacao}
           />
         ),
       )}

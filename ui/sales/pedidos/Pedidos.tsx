@@ -1,4 +1,5 @@
-import { useEffect, useState } from 'preact/hooks';
+import { memo } from 'preact/compat';
+import { useCallback, useEffect, useMemo, useState } from 'preact/hooks';
 import { ehDono, rodarComando, useConsulta, type PropsPagina } from '../../core';
 import {
   Abas,
@@ -67,10 +68,16 @@ export function Pedidos({ assinatura, pagina }: PropsPagina) {
   const [busca, setBusca] = useState('');
   const [aberto, setAberto] = useState<{ lista: string; numero: string } | null>(null);
   const acao = useAcao();
+  const abrir = useCallback((p: Pedido) => setAberto({ lista: p.lista, numero: p.numero }), []);
 
   const carregado = robux.dados !== undefined && gp.dados !== undefined;
-  const todos = carregado ? lerPedidos(robux.dados, gp.dados) : [];
-  const filtrados = filtrarPedidos(todos, aba, busca);
+  // Merged once per read, not per keystroke: the search compares against the same
+  // order objects (and their normalised fields) until the lists are read again.
+  const todos = useMemo(
+    () => (carregado ? lerPedidos(robux.dados, gp.dados) : []),
+    [carregado, robux.dados, gp.dados],
+  );
+  const filtrados = useMemo(() => filtrarPedidos(todos, aba, busca), [todos, aba, busca]);
   const mostrados = filtrados.slice(0, LIMITE_LINHAS);
   const selecionado = aberto
     ? (todos.find((p) => p.lista === aberto.lista && p.numero === aberto.numero) ?? null)
@@ -79,9 +86,12 @@ export function Pedidos({ assinatura, pagina }: PropsPagina) {
   // The guard learns each order's status as the lists refresh.
   useEffect(() => {
     for (const p of todos) acompanharReembolso(alvoDe(id, p), p.status, reembolsavel(p.status));
-  });
+  }, [id, todos]);
 
-  const contagem = (a: AbaPedidos) => todos.filter((p) => naAba(p, a)).length;
+  const contagens = useMemo(
+    () => new Map(ABAS.map((a) => [a.id, todos.filter((p) => naAba(p, a.id)).length])),
+    [todos],
+  );
   const vazio = busca.trim()
     ? `Nenhum pedido com “${busca.trim()}”.`
     : aba === 'todos'
@@ -113,7 +123,8 @@ export function Pedidos({ assinatura, pagina }: PropsPagina) {
         <Abas
           abas={ABAS.map((a) => ({
             id: a.id,
-            rotulo: a.id === 'todos' || !carregado ? a.rotulo : `${a.rotulo} ${contagem(a.id)}`,
+            rotulo:
+              a.id === 'todos' || !carregado ? a.rotulo : `${a.rotulo} ${contagens.get(a.id) ?? 0}`,
           }))}
           atual={aba}
           aoEscolher={setAba}
@@ -133,10 +144,7 @@ export function Pedidos({ assinatura, pagina }: PropsPagina) {
         ) : mostrados.length === 0 ? (
           <p class="vendas-vazio">{vazio}</p>
         ) : (
-          <TabelaPedidos
-            pedidos={mostrados}
-            abrir={(p) => setAberto({ lista: p.lista, numero: p.numero })}
-          />
+          <TabelaPedidos pedidos={mostrados} abrir={abrir} />
         )}
         {filtrados.length > LIMITE_LINHAS && <p class="vendas-nota">{TEXTO_LIMITE_LINHAS}</p>}
       </PainelAba>
@@ -153,6 +161,39 @@ export function Pedidos({ assinatura, pagina }: PropsPagina) {
   );
 }
 
+// A row re-renders only when its order changed (each read gives new objects), so a
+// search keystroke only adds and removes rows.
+const LinhaPedido = memo(function LinhaPedido({
+  p,
+  abrir,
+}: {
+  p: Pedido;
+  abrir: (p: Pedido) => void;
+}) {
+  const st = palavrasDoStatus(p.status);
+  return (
+    <tr data-pedido={p.numero}>
+      <td>
+        <button type="button" class="vendas-abrir" onClick={() => abrir(p)}>
+          {comCerquilha(p.numero)}
+        </button>
+      </td>
+      <td>
+        {p.oQue} <span class="vendas-etiqueta">{TIPOS[tipoDoPedido(p)].etiqueta}</span>
+      </td>
+      <td>
+        {p.cliente || '—'}
+        {p.nick && <span class="vendas-sub">Roblox: {p.nick}</span>}
+      </td>
+      <td>{p.valor === null ? '—' : dinheiro(p.valor)}</td>
+      <td>
+        <Pilula tom={st.tom ?? 'neutro'}>{st.rotulo}</Pilula>
+      </td>
+      <td title={momento(p.quando)}>{tempoRelativo(p.quando)}</td>
+    </tr>
+  );
+});
+
 function TabelaPedidos({ pedidos, abrir }: { pedidos: Pedido[]; abrir: (p: Pedido) => void }) {
   return (
     <table class="vendas-tabela">
@@ -167,30 +208,9 @@ function TabelaPedidos({ pedidos, abrir }: { pedidos: Pedido[]; abrir: (p: Pedid
         </tr>
       </thead>
       <tbody>
-        {pedidos.map((p) => {
-          const st = palavrasDoStatus(p.status);
-          return (
-            <tr key={`${p.lista}:${p.numero}`} data-pedido={p.numero}>
-              <td>
-                <button type="button" class="vendas-abrir" onClick={() => abrir(p)}>
-                  {comCerquilha(p.numero)}
-                </button>
-              </td>
-              <td>
-                {p.oQue} <span class="vendas-etiqueta">{TIPOS[tipoDoPedido(p)].etiqueta}</span>
-              </td>
-              <td>
-                {p.cliente || '—'}
-                {p.nick && <span class="vendas-sub">Roblox: {p.nick}</span>}
-              </td>
-              <td>{p.valor === null ? '—' : dinheiro(p.valor)}</td>
-              <td>
-                <Pilula tom={st.tom ?? 'neutro'}>{st.rotulo}</Pilula>
-              </td>
-              <td title={momento(p.quando)}>{tempoRelativo(p.quando)}</td>
-            </tr>
-          );
-        })}
+        {pedidos.map((p) => (
+          <LinhaPedido key={`${p.lista}:${p.numero}`} p={p} abrir={abrir} />
+        ))}
       </tbody>
     </table>
   );

@@ -3,7 +3,7 @@ import { itemDoPedido, juntarPedidos } from '../../core';
 import { diaEHora, lerData } from '../../kit/formato';
 import { numeroFinito, texto } from '../../kit/json';
 import type { Celula } from '../../kit/planilha';
-import { casaBusca } from '../busca';
+import { camposDeBusca, casaNormalizada, normalizarBusca } from '../busca';
 import { palavrasDoStatus, statusNoGrupo } from './status';
 
 export type TipoPedido = 'grupo' | 'gamepass' | 'loja';
@@ -81,12 +81,26 @@ export function naAba(p: Pedido, aba: AbaPedidos): boolean {
   return true;
 }
 
+// Each order's searchable fields, normalised once per order object: the page keeps
+// the same objects between keystrokes, so a search over 10,000 orders only compares.
+const camposNormalizados = /* @__PURE__ */ new WeakMap<Pedido, readonly string[]>();
+
+function camposDoPedido(p: Pedido): readonly string[] {
+  let c = camposNormalizados.get(p);
+  if (!c) {
+    c = camposDeBusca([p.numero, p.cliente, p.nick, p.oQue]);
+    camposNormalizados.set(p, c);
+  }
+  return c;
+}
+
 export function casaPedido(p: Pedido, busca: string): boolean {
-  return casaBusca(busca, [p.numero, p.cliente, p.nick, p.oQue]);
+  return casaNormalizada(normalizarBusca(busca), camposDoPedido(p));
 }
 
 export function filtrarPedidos(lista: readonly Pedido[], aba: AbaPedidos, busca: string): Pedido[] {
-  return lista.filter((p) => naAba(p, aba) && casaPedido(p, busca));
+  const b = normalizarBusca(busca);
+  return lista.filter((p) => naAba(p, aba) && casaNormalizada(b, camposDoPedido(p)));
 }
 
 export function reembolsavel(status: string): boolean {
