@@ -5,6 +5,7 @@
 import {
   telaAutomacoes,
   telaLivres,
+  telaPaineisTicket,
   telaTickets,
   telaTicketsNumeros,
   telaVerificacao,
@@ -61,6 +62,7 @@ const TELAS: readonly DescritorTela[] = [
   telaRelatorios,
   telaLogs,
   telaCargos,
+  telaPaineisTicket,
 ];
 
 const tabela = montarTabela(TELAS, PaginaProvisoria);
