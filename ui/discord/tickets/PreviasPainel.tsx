@@ -174,7 +174,7 @@ export function PreviaPublica({ f, canal, nomeBot, aoOrdenar }: PropsPublica) {
         </button>
       ) : null}
       {lista ? (
-        <div class="tk-lista-aberta" aria-label="Lista aberta" role="group">
+        <div class="dc-previa tk-lista-aberta" aria-label="Lista aberta" role="group">
           <div class="dc-selecao-caixa">{fechada}</div>
           <ul class="dc-selecao-opcoes">
             {opcoes.length > 0 ? (
