@@ -37,9 +37,8 @@ describe.skipIf(arquivo.motivo !== null)('ticket panels, end to end', () => {
       'POST',
       (c) => c.startsWith(`${PAINEIS}/`) && c.endsWith('/comandos'),
     );
-    expect(comandos[0]?.corpo).toMatchObject({
-      acao: 'publicar',
-      parametro: { canal_id: expect.any(String) },
-    });
+    const corpo = comandos[0]?.corpo as { acao?: string; parametro?: { canal_id?: string } };
+    expect(corpo.acao).toBe('publicar');
+    expect(corpo.parametro?.canal_id).toMatch(/^\d{17,20}$/);
   });
 });
