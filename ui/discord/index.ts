@@ -18,3 +18,4 @@ export {
   telaVerificacaoMembros,
   telaVerificacaoPainel,
 } from './verificacao';
+export { telaPaineisTicket } from './tickets';

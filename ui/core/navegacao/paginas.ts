@@ -5,6 +5,7 @@
 import {
   telaAutomacoes,
   telaLivres,
+  telaPaineisTicket,
   telaTickets,
   telaTicketsNumeros,
   telaVerificacao,
@@ -69,6 +70,7 @@ const TELAS: readonly DescritorTela[] = [
   telaMensagens,
   telaTermos,
   telaCanais,
+  telaPaineisTicket,
 ];
 
 const tabela = montarTabela(TELAS, PaginaProvisoria);

@@ -76,7 +76,8 @@ const hora = /* @__PURE__ */ new Intl.DateTimeFormat('pt-BR', {
 
 const ESTILOS = /* @__PURE__ */ new Set(['primary', 'secondary', 'success', 'danger']);
 
-function Botao({ b }: { b: BotaoPrevia }) {
+/** One Discord button. */
+export function Botao({ b }: { b: BotaoPrevia }) {
   const emoji = lerEmoji(b.emoji);
   const estilo = b.estilo && ESTILOS.has(b.estilo) ? b.estilo : 'secondary';
   return (
@@ -127,7 +128,8 @@ function ImagemPrevia({ src, classe }: { src: string; classe?: string }) {
   );
 }
 
-function Blocos({ blocos }: { blocos: readonly Bloco[] }) {
+/** The extra blocks of a card, for previews that lay out the card's parts themselves. */
+export function Blocos({ blocos }: { blocos: readonly Bloco[] }) {
   return (
     <>
       {blocos.map((b, i) => {

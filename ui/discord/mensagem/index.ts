@@ -61,6 +61,9 @@ export { CampoCor, corValida } from './CampoCor';
 export { EscolhaFormato, type ContextoFormato, type Formato } from './EscolhaFormato';
 export { EditorBlocos } from './EditorBlocos';
 export {
+  Blocos as BlocosPrevia,
+  Botao as BotaoDiscord,
+  imagemSegura,
   PreviaFormulario,
   PreviaMensagem,
   type BotaoPrevia,

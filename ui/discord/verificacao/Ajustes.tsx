@@ -1,5 +1,5 @@
 import { useState } from 'preact/hooks';
-import { type PropsPagina } from '../../core';
+import { useConsulta, type PropsPagina } from '../../core';
 import {
   Cabecalho,
   CampoLinha,
@@ -10,7 +10,7 @@ import {
   Secao,
   useAcao,
 } from '../../kit';
-import { AdicionarCargo, SeletorCanal, SeletorCargo } from '../mensagem';
+import { AdicionarCargo, SeletorCanal, SeletorCargo, consultaCargos } from '../mensagem';
 import { BarraMudancas } from './BarraMudancas';
 import { passosVerificacao, primeiroPassoPendente, type PassoVerificacao } from './checklist';
 import { useCopiaVerificacao } from './copia';
@@ -29,6 +29,7 @@ export function Ajustes({ assinatura: registro, abrirPagina }: PropsPagina) {
   const c = useCopiaVerificacao(assinatura);
   const acao = useAcao();
   const [portao, setPortao] = useState<PassoVerificacao | null>(null);
+  const cargos = useConsulta(consultaCargos, [assinatura]).dados;
   const v = c.valor;
   if (!v)
     return c.erro ? (
@@ -94,19 +95,23 @@ export function Ajustes({ assinatura: registro, abrirPagina }: PropsPagina) {
           dica="Opcionais. Saem junto com o de verificado (ex.: Membro, Cliente). Até 10."
         >
           <ul class="vf-chips">
-            {extras.map((id) => (
-              <li key={id} class="vf-chip">
-                @{id}
-                <button
-                  type="button"
-                  class="botao-texto"
-                  aria-label={`Tirar ${id}`}
-                  onClick={() => c.mudar({ welcome_role_ids: extras.filter((x) => x !== id) })}
-                >
-                  ×
-                </button>
-              </li>
-            ))}
+            {extras.map((id) => {
+              // The role's name once the server roles are in; its id until then.
+              const nome = cargos?.find((r) => r.id === id)?.nome ?? id;
+              return (
+                <li key={id} class="vf-chip">
+                  @{nome}
+                  <button
+                    type="button"
+                    class="botao-texto"
+                    aria-label={`Tirar @${nome}`}
+                    onClick={() => c.mudar({ welcome_role_ids: extras.filter((x) => x !== id) })}
+                  >
+                    ×
+                  </button>
+                </li>
+              );
+            })}
           </ul>
           {extras.length < 10 ? (
             <AdicionarCargo
