@@ -6,6 +6,7 @@
 
 #include "areas.hpp"
 #include "emulador.hpp"
+#include "identidade.hpp"
 #include "resposta.hpp"
 
 namespace emu {
@@ -475,9 +476,12 @@ void rotas_ia(Servidor& srv, Emulador& em) {
                 if (!a["ia_mensagens"].is_object()) a["ia_mensagens"] = json::object();
                 a["ia_mensagens"]["quando_acabar"] = (*corpo)["ia_quando_acabar"];
               }
+              json resposta = {{"ia_enabled", a["bot"].value("ia_enabled", true)},
+                               {"ia_quando_acabar", a["ia_mensagens"].value("quando_acabar", "")}};
+              // The bot's name and bio (identity area).
+              if (!aplicar_identidade(em, id, *corpo, a, resposta, res)) return;
               em.banco.executar("UPDATE assinaturas SET corpo = ? WHERE id = ?", {a.dump(), id});
-              responder(res, {{"ia_enabled", a["bot"].value("ia_enabled", true)},
-                              {"ia_quando_acabar", a["ia_mensagens"].value("quando_acabar", "")}});
+              responder(res, resposta);
             });
 }
 
