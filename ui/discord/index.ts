@@ -18,3 +18,5 @@ export {
   telaVerificacaoMembros,
   telaVerificacaoPainel,
 } from './verificacao';
+// The bot's identity and administration pages.
+export { telaAdmins, telaComandos, telaCredenciais, telaPerfil } from './identidade';

@@ -3,8 +3,12 @@
  * without a line shows the overview, and until that exists the stand-in.
  */
 import {
+  telaAdmins,
   telaAutomacoes,
+  telaComandos,
+  telaCredenciais,
   telaLivres,
+  telaPerfil,
   telaTickets,
   telaTicketsNumeros,
   telaVerificacao,
@@ -61,6 +65,10 @@ const TELAS: readonly DescritorTela[] = [
   telaRelatorios,
   telaLogs,
   telaCargos,
+  telaCredenciais,
+  telaPerfil,
+  telaAdmins,
+  telaComandos,
 ];
 
 const tabela = montarTabela(TELAS, PaginaProvisoria);
