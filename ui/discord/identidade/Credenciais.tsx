@@ -239,9 +239,10 @@ function SecaoServidor({ assinatura: registro, recarregar }: PropsPagina) {
   const [escolhas, setEscolhas] = useState<ServidorEscolha[] | null>(null);
   const [saindo, setSaindo] = useState(false);
 
-  const conferir = (guildEscolhida?: string) => {
+  const conferir = async (guildEscolhida?: string) => {
     const g = geracao();
-    void acao.rodar(async () => {
+    const escolha: { lista: ServidorEscolha[] | null } = { lista: null };
+    await acao.rodar(async () => {
       try {
         await api(
           'POST',
@@ -250,14 +251,18 @@ function SecaoServidor({ assinatura: registro, recarregar }: PropsPagina) {
         );
       } catch (e) {
         if (e instanceof ErroApi && e.codigo === 'ESCOLHA_GUILD_OBRIGATORIA') {
-          if (vigente(g)) setEscolhas(lerEscolhas(e.detalhes.guilds));
-          return;
+          escolha.lista = lerEscolhas(e.detalhes.guilds);
         }
         throw e;
       }
       if (vigente(g)) setEscolhas(null);
       await recarregar();
     }, 'Servidor conferido com o Discord.');
+    // A choice to make is no failure: the list below says what to do.
+    if (escolha.lista !== null && vigente(g)) {
+      setEscolhas(escolha.lista);
+      acao.limpar();
+    }
   };
 
   const convidar = () =>
@@ -293,7 +298,7 @@ function SecaoServidor({ assinatura: registro, recarregar }: PropsPagina) {
                 class="botao"
                 disabled={acao.ocupado}
                 aria-busy={acao.ocupado}
-                onClick={() => conferir()}
+                onClick={() => void conferir()}
               >
                 {acao.ocupado ? 'Conferindo…' : 'Sincronizar com o Discord'}
               </button>
@@ -318,7 +323,7 @@ function SecaoServidor({ assinatura: registro, recarregar }: PropsPagina) {
                   type="button"
                   class="botao"
                   disabled={!temToken || acao.ocupado}
-                  onClick={() => conferir()}
+                  onClick={() => void conferir()}
                 >
                   Já adicionei — verificar agora
                 </button>
@@ -343,7 +348,7 @@ function SecaoServidor({ assinatura: registro, recarregar }: PropsPagina) {
                   class="botao-texto"
                   disabled={acao.ocupado}
                   aria-label={`Usar ${s.name ?? 'Servidor sem nome'} (${s.id})`}
-                  onClick={() => conferir(s.id)}
+                  onClick={() => void conferir(s.id)}
                 >
                   usar este →
                 </button>

@@ -172,6 +172,39 @@ describe('bot token', () => {
   });
 });
 
+describe('server check', () => {
+  it('two servers: the choice list, then a check with the chosen id', async () => {
+    servico.rota('POST', '/dashboard/assinaturas/:a/servidor/sincronizar', (p) =>
+      p.corpo && (p.corpo as { guild_id?: string }).guild_id
+        ? ok({})
+        : falha(409, 'ESCOLHA_GUILD_OBRIGATORIA', 'Escolha.', {
+            details: {
+              guilds: [
+                { id: '900000000000000201', name: 'Loja A' },
+                { id: '900000000000000202', name: null },
+              ],
+            },
+          }),
+    );
+    render(
+      <Credenciais
+        {...props(registro({ guild: { token_configurado: true, guild_id: null } }), 'credenciais')}
+      />,
+    );
+    fireEvent.click(screen.getByRole('button', { name: 'Já adicionei — verificar agora' }));
+    await screen.findByText('O bot está em mais de um servidor — qual é o da loja?');
+    expect(screen.queryByText('Servidor conferido com o Discord.')).toBeNull();
+    expect(screen.queryByText('Escolha.')).toBeNull();
+    fireEvent.click(
+      screen.getByRole('button', { name: 'Usar Servidor sem nome (900000000000000202)' }),
+    );
+    await screen.findByText('Servidor conferido com o Discord.');
+    expect(
+      servico.chamadasDe('POST', `${BASE}/servidor/sincronizar`).map((c) => c.corpo ?? null),
+    ).toEqual([null, { guild_id: '900000000000000202' }]);
+  });
+});
+
 describe('slash commands', () => {
   it('a switch puts the whole list and the others wait', async () => {
     let desativados = ['ping'];
