@@ -38,6 +38,7 @@ const std::vector<Area>& areas() {
       area_ia_config(),
       area_ia_planos(),
       area_textos(),
+      area_identidade(),
   };
   // clang-format on
   return lista;

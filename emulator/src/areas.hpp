@@ -57,5 +57,6 @@ Area area_vendas();
 Area area_ia_config();
 Area area_ia_planos();
 Area area_textos();
+Area area_identidade();
 
 }  // namespace emu

@@ -262,7 +262,15 @@ void rotas_assinaturas(Servidor& srv, Emulador& em) {
     const std::string a = req.matches[1];
     const auto conta = em.conta_exigida(req);
     if (!em.acesso(conta, a).value_or(false)) return falhar(res, 403, "SO_DONO", "Só o dono do bot pode fazer isso.");
+    // The new owner must already have an account; the id is checked before a code is asked for.
+    const auto novo = texto_ou(*corpo, "discord_id_novo_dono");
+    const auto destino =
+        novo.empty() ? json(nullptr) : em.banco.um("SELECT id FROM contas WHERE discord_id = ?", {novo});
+    if (destino.is_null()) return falhar(res, 404, "CONTA_NAO_ENCONTRADA", "Essa pessoa ainda não entrou na Kora.");
+    if (destino["id"] == conta) return falhar(res, 422, "JA_E_DONO", "Você já é o dono deste bot.");
     if (!em.stepup.exigir(req, res, conta, a, "assinatura:transferir")) return;
+    em.banco.executar("UPDATE assinaturas SET dono = ? WHERE id = ?", {destino["id"], a});
+    em.banco.executar("DELETE FROM membros WHERE assinatura = ? AND conta = ?", {a, destino["id"]});
     responder(res, {{"ok", true}});
   });
 

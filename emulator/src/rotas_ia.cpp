@@ -7,6 +7,7 @@
 #include "areas.hpp"
 #include "emulador.hpp"
 #include "ia_config.hpp"
+#include "identidade.hpp"
 #include "resposta.hpp"
 
 namespace emu {
@@ -480,10 +481,12 @@ void rotas_ia(Servidor& srv, Emulador& em) {
                 if (!a["ia_mensagens"].is_object()) a["ia_mensagens"] = json::object();
                 a["ia_mensagens"]["quando_acabar"] = (*corpo)["ia_quando_acabar"];
               }
-              em.banco.executar("UPDATE assinaturas SET corpo = ? WHERE id = ?", {a.dump(), id});
               auto resposta = campos_ia(a["bot"]);
               resposta["ia_enabled"] = a["bot"].value("ia_enabled", true);
               resposta["ia_quando_acabar"] = a["ia_mensagens"].value("quando_acabar", "");
+              // The bot's name and bio (identity area).
+              if (!aplicar_identidade(em, id, *corpo, a, resposta, res)) return;
+              em.banco.executar("UPDATE assinaturas SET corpo = ? WHERE id = ?", {a.dump(), id});
               responder(res, resposta);
             });
 }

@@ -19,3 +19,5 @@ export {
   telaVerificacaoPainel,
 } from './verificacao';
 export { telaPaineisTicket } from './tickets';
+// The bot's identity and administration pages.
+export { telaAdmins, telaComandos, telaCredenciais, telaPerfil } from './identidade';

@@ -3,9 +3,13 @@
  * without a line shows the overview, and until that exists the stand-in.
  */
 import {
+  telaAdmins,
   telaAutomacoes,
+  telaComandos,
+  telaCredenciais,
   telaLivres,
   telaPaineisTicket,
+  telaPerfil,
   telaTickets,
   telaTicketsNumeros,
   telaVerificacao,
@@ -71,6 +75,10 @@ const TELAS: readonly DescritorTela[] = [
   telaTermos,
   telaCanais,
   telaPaineisTicket,
+  telaCredenciais,
+  telaPerfil,
+  telaAdmins,
+  telaComandos,
 ];
 
 const tabela = montarTabela(TELAS, PaginaProvisoria);
