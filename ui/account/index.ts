@@ -44,3 +44,5 @@ export {
   salvarRuntime,
   type MudancaRuntime,
 } from './execucao';
+// The catalogue read, for the bot's systems and add-ons on its version page.
+export { consultaFeatures } from './catalogo';

@@ -18,3 +18,6 @@ export {
   telaVerificacaoMembros,
   telaVerificacaoPainel,
 } from './verificacao';
+// Server template and the bot's version page.
+export { telaServidorReserva } from './modelo';
+export { telaVersao } from './versoes';

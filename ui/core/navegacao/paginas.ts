@@ -11,6 +11,8 @@ import {
   telaVerificacaoAjustes,
   telaVerificacaoMembros,
   telaVerificacaoPainel,
+  telaServidorReserva,
+  telaVersao,
 } from '../../discord';
 import { telaInicio } from '../../inicio';
 import { telaBypass, telaGamePass, telaPagamento, telaPausa, telaPreco } from '../../robux';
@@ -61,6 +63,8 @@ const TELAS: readonly DescritorTela[] = [
   telaRelatorios,
   telaLogs,
   telaCargos,
+  telaServidorReserva,
+  telaVersao,
 ];
 
 const tabela = montarTabela(TELAS, PaginaProvisoria);
