@@ -35,6 +35,7 @@ const std::vector<Area>& areas() {
       area_cartao_produto(),
       area_kd_venda(),
       area_vendas(),
+      area_modelo(),
   };
   // clang-format on
   return lista;

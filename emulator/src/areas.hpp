@@ -54,5 +54,6 @@ Area area_loja_checkout();
 Area area_cartao_produto();
 Area area_kd_venda();
 Area area_vendas();
+Area area_modelo();
 
 }  // namespace emu
