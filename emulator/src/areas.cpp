@@ -39,6 +39,7 @@ const std::vector<Area>& areas() {
       area_ia_planos(),
       area_textos(),
       area_identidade(),
+      area_modelo(),
   };
   // clang-format on
   return lista;

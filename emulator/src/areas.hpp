@@ -58,5 +58,6 @@ Area area_ia_config();
 Area area_ia_planos();
 Area area_textos();
 Area area_identidade();
+Area area_modelo();
 
 }  // namespace emu

@@ -1,5 +1,3 @@
-import { readdirSync, readFileSync } from 'node:fs';
-import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import {
@@ -19,12 +17,6 @@ const arquivo = prepararArquivo();
 const BASE = '/dashboard/assinaturas/sub-vendas';
 const TOKEN = `${'M'.repeat(24)}.Gx_-1a.${'z'.repeat(30)}`;
 const PNG = Buffer.concat([Buffer.from('89504e470d0a1a0a', 'hex'), Buffer.alloc(64)]);
-
-// The danger zone is a section the version page hosts; its test runs once that page renders the slot.
-const raizUi = join(__dirname, '..', '..', 'ui');
-const zonaHospedada = readdirSync(raizUi, { recursive: true, encoding: 'utf8' })
-  .filter((f) => f.endsWith('.tsx') && !f.includes('identidade'))
-  .some((f) => readFileSync(join(raizUi, f), 'utf8').includes('nome="zona-de-risco"'));
 
 async function naLoja(): Promise<{
   emu: Awaited<ReturnType<typeof entrarComAssinaturas>>['emu'];
@@ -216,34 +208,31 @@ describe.skipIf(arquivo.motivo !== null)('bot identity and administration, end t
     expect(await p.getByText('Zona de risco').count()).toBe(0);
   });
 
-  it.skipIf(!zonaHospedada)(
-    'transfer through the e-mailed code lands on the bot list',
-    async () => {
-      const { emu, p } = await naLoja();
-      await abrirPagina(p, 'versao');
-      const zona = p.locator('[data-guia="secao-zona-risco"]');
-      await zona.getByRole('button', { name: 'Transferir' }).click();
-      await zona.getByLabel('ID do Discord do novo dono').fill('310000000000000002');
-      await zona.getByRole('button', { name: 'Transferir' }).click();
-      await zona.getByRole('button', { name: 'Confirmar transferência' }).waitFor();
-      // Editing the id asks for the confirmation again.
-      await zona.getByLabel('ID do Discord do novo dono').fill('31000000000000000');
-      await zona.getByLabel('ID do Discord do novo dono').fill('310000000000000002');
-      await zona.getByRole('button', { name: 'Transferir' }).click();
-      await zona.getByRole('button', { name: 'Confirmar transferência' }).click();
-      const dialogo = p.getByRole('dialog', { name: 'Confirme pelo e-mail' });
-      const u = await ultimoCodigo(emu, 'assinatura:transferir');
-      await dialogo.getByLabel('Código de 6 números').fill(u.codigo);
-      await dialogo.getByRole('button', { name: 'Confirmar' }).click();
-      await p.getByRole('heading', { level: 1, name: 'Qual bot?' }).waitFor();
-      expect(await p.getByText('Loja Digital').count()).toBe(0);
-      const log = await requisicoes(emu);
-      expect(
-        log.filter((r) => r.caminho === `${BASE}/transferir`).map((r) => [r.status, r.corpo]),
-      ).toEqual([
-        [428, { discord_id_novo_dono: '310000000000000002' }],
-        [200, { discord_id_novo_dono: '310000000000000002' }],
-      ]);
-    },
-  );
+  it('transfer through the e-mailed code lands on the bot list', async () => {
+    const { emu, p } = await naLoja();
+    await abrirPagina(p, 'versao');
+    const zona = p.locator('[data-guia="secao-zona-risco"]');
+    await zona.getByRole('button', { name: 'Transferir' }).click();
+    await zona.getByLabel('ID do Discord do novo dono').fill('310000000000000002');
+    await zona.getByRole('button', { name: 'Transferir' }).click();
+    await zona.getByRole('button', { name: 'Confirmar transferência' }).waitFor();
+    // Editing the id asks for the confirmation again.
+    await zona.getByLabel('ID do Discord do novo dono').fill('31000000000000000');
+    await zona.getByLabel('ID do Discord do novo dono').fill('310000000000000002');
+    await zona.getByRole('button', { name: 'Transferir' }).click();
+    await zona.getByRole('button', { name: 'Confirmar transferência' }).click();
+    const dialogo = p.getByRole('dialog', { name: 'Confirme pelo e-mail' });
+    const u = await ultimoCodigo(emu, 'assinatura:transferir');
+    await dialogo.getByLabel('Código de 6 números').fill(u.codigo);
+    await dialogo.getByRole('button', { name: 'Confirmar' }).click();
+    await p.getByRole('heading', { level: 1, name: 'Qual bot?' }).waitFor();
+    expect(await p.getByText('Loja Digital').count()).toBe(0);
+    const log = await requisicoes(emu);
+    expect(
+      log.filter((r) => r.caminho === `${BASE}/transferir`).map((r) => [r.status, r.corpo]),
+    ).toEqual([
+      [428, { discord_id_novo_dono: '310000000000000002' }],
+      [200, { discord_id_novo_dono: '310000000000000002' }],
+    ]);
+  });
 });

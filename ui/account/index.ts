@@ -44,6 +44,6 @@ export {
   salvarRuntime,
   type MudancaRuntime,
 } from './execucao';
-// The catalogue read (its AI plans) and the PIX validity, for the AI plans.
-export { consultaFeatures } from './catalogo/consultas';
+// The catalogue read (AI plans; a bot's systems and add-ons) and the PIX validity.
+export { consultaFeatures } from './catalogo';
 export { VALIDADE_PIX_MS } from './cobranca';

@@ -21,3 +21,6 @@ export {
 export { telaPaineisTicket } from './tickets';
 // The bot's identity and administration pages.
 export { telaAdmins, telaComandos, telaCredenciais, telaPerfil } from './identidade';
+// Server template and the bot's version page.
+export { telaServidorReserva } from './modelo';
+export { telaVersao } from './versoes';

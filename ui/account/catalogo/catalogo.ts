@@ -29,6 +29,8 @@ export const NOME_PADRAO = 'Meu bot';
 
 export interface SistemaCatalogo {
   slug: string;
+  /** Product name ("" when the catalogue leaves it out). */
+  nome: string;
   preco_mensal: number | null;
   descricao: string;
   /** False: announced only. */
@@ -76,6 +78,7 @@ export function lerFeatures(valor: unknown): Features {
       const r = obj(s);
       return {
         slug: txt(r.slug),
+        nome: txt(r.nome),
         preco_mensal: preco(r.preco_mensal),
         descricao: txt(r.descricao),
         disponivel: r.disponivel !== false,

@@ -16,6 +16,8 @@ import {
   telaVerificacaoAjustes,
   telaVerificacaoMembros,
   telaVerificacaoPainel,
+  telaServidorReserva,
+  telaVersao,
 } from '../../discord';
 import { telaIaNaLoja } from '../../ai';
 import { telaInicio } from '../../inicio';
@@ -79,6 +81,8 @@ const TELAS: readonly DescritorTela[] = [
   telaPerfil,
   telaAdmins,
   telaComandos,
+  telaServidorReserva,
+  telaVersao,
 ];
 
 const tabela = montarTabela(TELAS, PaginaProvisoria);

@@ -2,9 +2,11 @@ import { describe, expect, it } from 'vitest';
 import {
   estadoDaVersao,
   lerVersoes,
+  linhaDaPagina,
   linhaDoStatus,
   marcasDaVersao,
   ofertaDeAtualizar,
+  sistemasDoBot,
   textosDoChip,
   versaoInicial,
 } from './versoes';
@@ -183,5 +185,57 @@ describe('version list marks and the update offer', () => {
     const oferta = ofertaDeAtualizar(lista(mudanca), selecionada, dono);
     const resumo = oferta === null ? null : oferta.tipo === 'botao' ? oferta.texto : oferta.tipo;
     expect(resumo).toBe(esperado);
+  });
+});
+
+describe('the version page', () => {
+  it.each([
+    [
+      'no history',
+      { versoes: [], mais_nova: null, instalada: null },
+      'Este bot ainda não tem histórico de versões.',
+    ],
+    [
+      'never started',
+      { provisionado: false, instalada: null },
+      'Quando ligar pela primeira vez, ele já entra na 3.2.0.',
+    ],
+    ['up to date', {}, 'Seu bot está na versão mais nova (3.2.0).'],
+    [
+      'fixes',
+      { correcoes_novas: true },
+      'Seu bot está na 3.2.0, mas saíram correções depois. Atualize no pé da lateral.',
+    ],
+    [
+      'older',
+      { instalada: '3.1.0', atualizado: false },
+      'Seu bot está na 3.1.0. A 3.2.0 já saiu — atualize no pé da lateral.',
+    ],
+    [
+      'unknown installed',
+      { instalada: null, atualizado: false },
+      'Seu bot está na versão anterior. A 3.2.0 já saiu — atualize no pé da lateral.',
+    ],
+  ])('status line: %s', (_caso, mudanca, esperado) => {
+    expect(linhaDaPagina(lista(mudanca))).toBe(esperado);
+  });
+
+  it('lists systems then add-ons with catalogue names; unknown slugs show as themselves', () => {
+    const catalogo = {
+      sistemas_principais: [
+        { slug: 'sis-robux', nome: 'Kora Delivery', descricao: 'Vende Robux.' },
+      ],
+      adicionais: [{ slug: 'bio', nome: 'Bio personalizada', descricao: 'Troque a bio.' }],
+    };
+    const itens = sistemasDoBot(
+      { sistemas: ['sis-robux', 'sis-x', 3], adicionais: ['bio'] },
+      catalogo,
+    );
+    expect(itens.map((i) => [i.nome, i.tipo, i.descricao])).toEqual([
+      ['Kora Delivery', 'sistema', 'Vende Robux.'],
+      ['sis-x', 'sistema', ''],
+      ['Bio personalizada', 'add-on', 'Troque a bio.'],
+    ]);
+    expect(sistemasDoBot(null, undefined)).toEqual([]);
   });
 });

@@ -186,3 +186,73 @@ export function ofertaDeAtualizar(
     texto: estado === 'correcoes' ? 'Atualizar com as correções' : `Atualizar pra ${selecionada}`,
   };
 }
+
+/** The "Versão e risco" page's status line (its own wording, pointing to the side-bar chip). */
+export function linhaDaPagina(l: ListaVersoes): string {
+  if (l.mais_nova === null && l.versoes.length === 0)
+    return 'Este bot ainda não tem histórico de versões.';
+  const novo = l.mais_nova ?? '';
+  switch (estadoDaVersao(l)) {
+    case 'nunca-ligado':
+      return `Quando ligar pela primeira vez, ele já entra na ${novo}.`;
+    case 'em-dia':
+      return `Seu bot está na versão mais nova (${novo}).`;
+    case 'correcoes':
+      return `Seu bot está na ${novo}, mas saíram correções depois. Atualize no pé da lateral.`;
+    case 'antiga':
+    case 'desconhecida':
+      return `Seu bot está na ${l.instalada ?? 'versão anterior'}. A ${novo} já saiu — atualize no pé da lateral.`;
+  }
+}
+
+export interface ItemSistema {
+  slug: string;
+  nome: string;
+  descricao: string;
+  tipo: 'sistema' | 'add-on';
+}
+
+interface Catalogo {
+  sistemas_principais: readonly { slug: string; nome?: string; descricao: string }[];
+  adicionais: readonly { slug: string; nome: string; descricao: string }[];
+}
+
+function slugs(v: unknown): string[] {
+  return Array.isArray(v) ? v.filter((s): s is string => typeof s === 'string') : [];
+}
+
+/**
+ * The bot's systems, then its add-ons, named and described by the catalogue; a
+ * slug the catalogue does not know shows as itself.
+ */
+export function sistemasDoBot(
+  features: { sistemas?: unknown; adicionais?: unknown } | null | undefined,
+  catalogo: Catalogo | undefined,
+): ItemSistema[] {
+  const item = (
+    slug: string,
+    tipo: ItemSistema['tipo'],
+    achado: { nome?: string; descricao: string } | undefined,
+  ): ItemSistema => ({
+    slug,
+    tipo,
+    nome: achado?.nome?.trim() || slug,
+    descricao: achado?.descricao ?? '',
+  });
+  return [
+    ...slugs(features?.sistemas).map((s) =>
+      item(
+        s,
+        'sistema',
+        catalogo?.sistemas_principais.find((c) => c.slug === s),
+      ),
+    ),
+    ...slugs(features?.adicionais).map((s) =>
+      item(
+        s,
+        'add-on',
+        catalogo?.adicionais.find((c) => c.slug === s),
+      ),
+    ),
+  ];
+}
