@@ -339,6 +339,8 @@ function LinhaPasso({
               termos={termos ? termos.texto : undefined}
             />
             {!fixo && props.editavel ? (
+              // Icon only: the name says which step, the tooltip says what it does, and a
+              // visible caption differing from the name would mislead voice control.
               <button
                 type="button"
                 class="botao-secundario passo-lapis"
@@ -346,7 +348,7 @@ function LinhaPasso({
                 title="Editar este passo"
                 onClick={() => setEditando(true)}
               >
-                <Pencil size={16} strokeWidth={1.8} aria-hidden="true" /> Editar este passo
+                <Pencil size={16} strokeWidth={1.8} aria-hidden="true" />
               </button>
             ) : null}
           </div>
