@@ -48,7 +48,7 @@ describe.skipIf(arquivo.motivo !== null)('purchase texts and terms, end to end',
     await titulo.fill('');
     await janela.locator('.passo-editor-previa').getByText('Carrinho cancelado').waitFor();
     await semViolacoes(p);
-    await janela.getByRole('button', { name: 'Salvar' }).click();
+    await janela.getByRole('button', { name: 'Salvar', exact: true }).click();
     await janela.getByText('Passo salvo. O bot aplica em alguns segundos.').waitFor();
     const salvo = await pedidos(
       emu,
@@ -91,7 +91,10 @@ describe.skipIf(arquivo.motivo !== null)('purchase texts and terms, end to end',
 
     await passo(p, 'rbx_termos').locator('.dobra-cabeca').click();
     await p.getByRole('button', { name: 'Editar Termos de compra' }).click();
-    await p.getByRole('textbox', { name: 'Texto dos termos' }).fill('Entrega em até 24h.');
+    // The editor also offers "Voltar pra prévia (sem salvar)": match the save button exactly.
+    const editor = p.locator('[data-guia="editor-rbx_termos"]');
+    const salvar = editor.getByRole('button', { name: 'Salvar', exact: true });
+    await editor.getByRole('textbox', { name: 'Texto dos termos' }).fill('Entrega em até 24h.');
     await semViolacoes(p);
     await forcar(emu, {
       metodo: 'PUT',
@@ -99,9 +102,9 @@ describe.skipIf(arquivo.motivo !== null)('purchase texts and terms, end to end',
       status: 409,
       corpo: { error: { code: 'VERSAO_DESATUALIZADA', message: 'x' } },
     });
-    await p.getByRole('button', { name: 'Salvar' }).click();
+    await salvar.click();
     await p.getByText('Alguém salvou antes de você. Recarreguei — tente de novo.').waitFor();
-    await p.getByRole('button', { name: 'Salvar' }).click();
+    await salvar.click();
     await p.getByText('Passo salvo. O bot aplica em alguns segundos.').waitFor();
     const puts = await pedidos(emu, 'PUT', '/dashboard/sub-robux/kd/termos');
     expect((puts.at(-1)?.corpo as { texto?: string } | undefined)?.texto).toBe(
