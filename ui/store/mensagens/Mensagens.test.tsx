@@ -100,6 +100,16 @@ describe('store purchase texts', () => {
     expect(within(janela).queryByRole('button', { name: 'Voltar ao padrão' })).toBeNull();
   });
 
+  it('leaving the editor lands on the unfolded preview with the pencil focused', async () => {
+    const janela = await abrirPosCompra();
+    desdobrar(janela, 'cancelado');
+    fireEvent.click(within(janela).getByRole('button', { name: 'Editar Carrinho cancelado' }));
+    fireEvent.click(within(janela).getByRole('button', { name: 'Voltar pra prévia (sem salvar)' }));
+    const lapis = within(janela).getByRole('button', { name: 'Editar Carrinho cancelado' });
+    expect(lapis.closest('[inert]')).toBeNull();
+    expect(document.activeElement).toBe(lapis);
+  });
+
   it('a cleared field is removed from the saved object; a 409 keeps the editor with the texts', async () => {
     const janela = await abrirPosCompra();
     desdobrar(janela, 'cancelado');

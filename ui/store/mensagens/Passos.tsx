@@ -4,7 +4,7 @@
  * (one step, through `PassoUnico`) by other records such as the ticket terms.
  */
 import { Pencil } from 'lucide-preact';
-import { useId, useMemo, useState } from 'preact/hooks';
+import { useEffect, useId, useMemo, useRef, useState } from 'preact/hooks';
 import { CampoLinhaEmoji, CampoTexto, PreviaFormulario, PreviaMensagem } from '../../discord';
 import { Dobra, LinhaStatus, mensagemDeErro, useAcao, type Acao } from '../../kit';
 import { PASSO_FIXO, type CampoPasso, type Passo } from './passos';
@@ -302,6 +302,17 @@ function LinhaPasso({
   const guardados = props.guardados(passo);
   const fixo = passo.id === PASSO_FIXO;
   const termos = ehPassoTermos(passo) ? props.termos : undefined;
+  // Leaving the editor lands back on the step's preview: the row stays unfolded and the
+  // pencil takes the focus back, so the keyboard does not drop to the top of the window.
+  const [aberto, setAberto] = useState(false);
+  const lapis = useRef<HTMLButtonElement>(null);
+  const voltou = useRef(false);
+  useEffect(() => {
+    if (!editando && voltou.current) {
+      voltou.current = false;
+      lapis.current?.focus();
+    }
+  }, [editando]);
   return (
     <li class="passo-linha" data-guia={`passo-${passo.id}`}>
       {editando ? (
@@ -314,10 +325,15 @@ function LinhaPasso({
           salvar={props.salvar}
           textos={props.textos ?? TEXTOS_LISTA}
           acao={acao}
-          aoFechar={() => setEditando(false)}
+          aoFechar={() => {
+            voltou.current = true;
+            setEditando(false);
+          }}
         />
       ) : (
         <Dobra
+          aberto={aberto}
+          aoMudar={setAberto}
           cabeca={
             <span class="passo-cabeca">
               <span class="passo-numero">{numero}</span>
@@ -343,6 +359,7 @@ function LinhaPasso({
               // visible caption differing from the name would mislead voice control.
               <button
                 type="button"
+                ref={lapis}
                 class="botao-secundario passo-lapis"
                 aria-label={`Editar ${passo.nome}`}
                 title="Editar este passo"
