@@ -88,6 +88,8 @@ describe.skipIf(arquivo.motivo !== null)('purchase texts and terms, end to end',
     await sw.click();
     await p.getByText('Termos: ligado.').waitFor();
     await semViolacoes(p);
+    // Let the success line fade out first, or its fade may overlap the next contrast check.
+    await p.getByText('Termos: ligado.').waitFor({ state: 'detached' });
 
     await passo(p, 'rbx_termos').locator('.dobra-cabeca').click();
     await p.getByRole('button', { name: 'Editar Termos de compra' }).click();
