@@ -248,10 +248,11 @@ describe.skipIf(arquivo.motivo !== null)('server template, end to end', () => {
   });
 
   it('the version page: history with the newest open, systems and add-ons, the owner updates', async () => {
-    const { emu, pagina: p } = await entrarComAssinaturas(arquivo);
-    await mudarAssinatura(emu, 'sub-robux', {
+    // Changed before sign-in, so the cached bot list already carries the add-on.
+    await mudarAssinatura(arquivo.conjunto().emu, 'sub-robux', {
       bot: { features: { sistemas: ['sis-robux'], adicionais: ['bio'] } },
     });
+    const { pagina: p } = await entrarComAssinaturas(arquivo);
     await abrirBot(p, 'Kora Robux Store');
     await irPara(p, 'versao');
     await p
