@@ -159,9 +159,11 @@ describe.skipIf(arquivo.motivo !== null)('server template, end to end', () => {
       .selectOption({ label: 'Quem acabou de entrar (sem cargo)' });
     // loja-aberta was unsynchronised with its own open settings: it stays visible
     // only through its category, which this viewer cannot see.
-    expect(await nomesNaLista(lista)).toEqual(['avisos', 'verificação', '[BOAS-VINDAS]', 'regras']);
+    await expect
+      .poll(() => nomesNaLista(lista))
+      .toEqual(['avisos', 'verificação', '[BOAS-VINDAS]', 'regras']);
     await p.getByRole('combobox', { name: 'Ver como' }).selectOption({ label: 'Dono (vê tudo)' });
-    expect(await nomesNaLista(lista)).toContain('[GERAL]');
+    await expect.poll(() => nomesNaLista(lista)).toContain('[GERAL]');
 
     await p.getByRole('button', { name: 'Salvar', exact: true }).click();
     await p.getByText('Modelo salvo.').waitFor();
