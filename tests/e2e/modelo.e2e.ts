@@ -159,9 +159,11 @@ describe.skipIf(arquivo.motivo !== null)('server template, end to end', () => {
       .selectOption({ label: 'Quem acabou de entrar (sem cargo)' });
     // loja-aberta was unsynchronised with its own open settings: it stays visible
     // only through its category, which this viewer cannot see.
-    expect(await nomesNaLista(lista)).toEqual(['avisos', 'verificação', '[BOAS-VINDAS]', 'regras']);
+    await expect
+      .poll(() => nomesNaLista(lista))
+      .toEqual(['avisos', 'verificação', '[BOAS-VINDAS]', 'regras']);
     await p.getByRole('combobox', { name: 'Ver como' }).selectOption({ label: 'Dono (vê tudo)' });
-    expect(await nomesNaLista(lista)).toContain('[GERAL]');
+    await expect.poll(() => nomesNaLista(lista)).toContain('[GERAL]');
 
     await p.getByRole('button', { name: 'Salvar', exact: true }).click();
     await p.getByText('Modelo salvo.').waitFor();
@@ -248,10 +250,11 @@ describe.skipIf(arquivo.motivo !== null)('server template, end to end', () => {
   });
 
   it('the version page: history with the newest open, systems and add-ons, the owner updates', async () => {
-    const { emu, pagina: p } = await entrarComAssinaturas(arquivo);
-    await mudarAssinatura(emu, 'sub-robux', {
+    // Changed before sign-in, so the cached bot list already carries the add-on.
+    await mudarAssinatura(arquivo.conjunto().emu, 'sub-robux', {
       bot: { features: { sistemas: ['sis-robux'], adicionais: ['bio'] } },
     });
+    const { pagina: p } = await entrarComAssinaturas(arquivo);
     await abrirBot(p, 'Kora Robux Store');
     await irPara(p, 'versao');
     await p

@@ -19,6 +19,7 @@ import {
   apagarCanal,
   apagarCategoria,
   COR_SEM_COR,
+  corLegivel,
   linhasDeCanais,
   marcarPainel,
   moverCanal,
@@ -318,7 +319,7 @@ export function EditorCanais({ modelo, mudar, servidor, painel }: Props) {
             .map((c) => (
               <div key={c.id} class="md-grupo">
                 <span class="md-grupo-nome">{`${c.nome} — 1`}</span>
-                <span class="md-membro" style={{ color: c.cor ?? COR_SEM_COR }}>
+                <span class="md-membro" style={{ color: corLegivel(c.cor ?? COR_SEM_COR) }}>
                   {c.nome.toLowerCase()}
                 </span>
               </div>

@@ -258,7 +258,7 @@ export function ServidorReserva({ assinatura: registro, abrirPagina }: PropsPagi
           <li>
             <button
               type="button"
-              class="botao botao-texto md-link"
+              class="botao botao-texto md-passo-link"
               onClick={() => abrirPagina('credenciais')}
             >
               Troque o servidor do bot
@@ -272,7 +272,7 @@ export function ServidorReserva({ assinatura: registro, abrirPagina }: PropsPagi
           <li>
             <button
               type="button"
-              class="botao botao-texto md-link"
+              class="botao botao-texto md-passo-link"
               onClick={() => abrirPagina('verificacao-membros')}
             >
               Puxe todo mundo

@@ -6,6 +6,10 @@ import {
   apagarCargo,
   apagarCategoria,
   comPermissao,
+  contraste,
+  COR_SEM_COR,
+  corLegivel,
+  FUNDO_MEMBROS,
   lerModelo,
   lerPermissoes,
   linhasDeCanais,
@@ -289,5 +293,25 @@ describe('names, ids and permissions', () => {
     [null, 0n],
   ])('reads %j as %s', (texto, esperado) => {
     expect(lerPermissoes(texto)).toBe(esperado);
+  });
+
+  // Role colours are member-name text on the dark member list.
+  it.each([
+    ['#E74C3C', false],
+    ['#A855F7', false],
+    ['#000000', false],
+    ['#1F8B4C', false],
+    [COR_SEM_COR, true],
+    ['#FFFFFF', true],
+  ])('%s stays legible on the member list (kept as is: %s)', (cor, igual) => {
+    const legivel = corLegivel(cor);
+    expect(contraste(legivel, FUNDO_MEMBROS)).toBeGreaterThanOrEqual(4.5);
+    expect(legivel.toLowerCase() === cor.toLowerCase()).toBe(igual);
+  });
+
+  it('lightens a dark colour only as much as needed', () => {
+    const legivel = corLegivel('#E74C3C');
+    expect(contraste(legivel, FUNDO_MEMBROS)).toBeLessThan(5.5);
+    expect(contraste('#ffffff', '#000000')).toBeCloseTo(21, 5);
   });
 });

@@ -50,6 +50,38 @@ export interface ModeloServidor {
 export const NOME_MAXIMO = 100;
 export const TOPICO_MAXIMO = 1024;
 export const COR_SEM_COR = '#99aab5';
+/** Background of the Discord-like member list (`.md-membros`), where role colours are text. */
+export const FUNDO_MEMBROS = '#2b2d31';
+
+function luminancia(hex: string): number {
+  const canal = (i: number) => {
+    const c = parseInt(hex.slice(i, i + 2), 16) / 255;
+    return c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+  };
+  return 0.2126 * canal(1) + 0.7152 * canal(3) + 0.0722 * canal(5);
+}
+
+export function contraste(a: string, b: string): number {
+  const [x, y] = [luminancia(a), luminancia(b)].sort((m, n) => n - m) as [number, number];
+  return (x + 0.05) / (y + 0.05);
+}
+
+/**
+ * A role colour as readable text on a dark `fundo`: the colour itself when it
+ * already reaches 4.5:1, else mixed towards white just enough (any role may
+ * pick a dark colour, and the member list must stay legible).
+ */
+export function corLegivel(cor: string, fundo = FUNDO_MEMBROS): string {
+  const hex = (n: number) => Math.round(n).toString(16).padStart(2, '0');
+  for (let passo = 0; passo <= 20; passo++) {
+    const t = passo / 20;
+    const misturada =
+      '#' +
+      [1, 3, 5].map((i) => hex(parseInt(cor.slice(i, i + 2), 16) * (1 - t) + 255 * t)).join('');
+    if (contraste(misturada, fundo) >= 4.5) return misturada;
+  }
+  return '#ffffff';
+}
 
 export const TIPOS_CANAL: readonly { tipo: TipoCanalModelo; nome: string; dica: string }[] = [
   { tipo: 'texto', nome: 'Texto', dica: 'Mensagens, imagens, GIFs, emojis, opiniões e piadas.' },
