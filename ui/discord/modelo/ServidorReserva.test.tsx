@@ -61,32 +61,36 @@ describe('building from "Começar do zero"', () => {
       'A montagem parou: 2 coisas criadas em Loja do Zé. Não deu pra criar: Staff (o bot não tem permissão ou o cargo dele está abaixo). O Discord não respondeu.',
       false,
     ],
-  ])('%s', async (_caso, respostas, frase, publicou) => {
-    let n = 0;
-    servico.rota(
-      'POST',
-      `${BASE}/servidor/montar`,
-      () => respostas[Math.min(n++, respostas.length - 1)]!,
-    );
-    render(<ServidorReserva {...props} />);
-    fireEvent.click(await screen.findByRole('button', { name: 'Começar do zero' }));
-    await screen.findByText('Mudanças no modelo não salvas');
-    fireEvent.click(screen.getByRole('button', { name: 'Montar servidor' }));
-    const dialogo = await screen.findByRole('dialog', { name: 'Montar o servidor' });
-    fireEvent.click(within(dialogo).getByRole('button', { name: 'Montar agora' }));
+  ])(
+    '%s',
+    async (_caso, respostas, frase, publicou) => {
+      let n = 0;
+      servico.rota(
+        'POST',
+        `${BASE}/servidor/montar`,
+        () => respostas[Math.min(n++, respostas.length - 1)]!,
+      );
+      render(<ServidorReserva {...props} />);
+      fireEvent.click(await screen.findByRole('button', { name: 'Começar do zero' }));
+      await screen.findByText('Mudanças no modelo não salvas');
+      fireEvent.click(screen.getByRole('button', { name: 'Montar servidor' }));
+      const dialogo = await screen.findByRole('dialog', { name: 'Montar o servidor' });
+      fireEvent.click(within(dialogo).getByRole('button', { name: 'Montar agora' }));
 
-    expect(await screen.findByText(frase)).toBeTruthy();
-    // The unsaved template went first, whole.
-    const [put] = servico.chamadas.filter((c) => c.metodo === 'PUT');
-    expect((put?.corpo as { cargos: { nome: string }[] }).cargos.map((c) => c.nome)).toEqual([
-      'Staff',
-      'Verificado',
-    ]);
-    const montagens = servico.chamadas.filter((c) => c.caminho.endsWith('/montar'));
-    expect(montagens.map((c) => c.corpo)).toEqual([{ pular: [] }, { pular: ['x'] }]);
-    const painel = servico.chamadas.filter((c) => c.caminho.endsWith('/painel/publicar'));
-    expect(painel.map((c) => c.corpo)).toEqual(
-      publicou ? [{ channel_id: '960000000000000001' }] : [],
-    );
-  }, 30_000);
+      expect(await screen.findByText(frase)).toBeTruthy();
+      // The unsaved template went first, whole.
+      const [put] = servico.chamadas.filter((c) => c.metodo === 'PUT');
+      expect((put?.corpo as { cargos: { nome: string }[] }).cargos.map((c) => c.nome)).toEqual([
+        'Staff',
+        'Verificado',
+      ]);
+      const montagens = servico.chamadas.filter((c) => c.caminho.endsWith('/montar'));
+      expect(montagens.map((c) => c.corpo)).toEqual([{ pular: [] }, { pular: ['x'] }]);
+      const painel = servico.chamadas.filter((c) => c.caminho.endsWith('/painel/publicar'));
+      expect(painel.map((c) => c.corpo)).toEqual(
+        publicou ? [{ channel_id: '960000000000000001' }] : [],
+      );
+    },
+    30_000,
+  );
 });
