@@ -16,6 +16,9 @@ namespace emu {
 namespace {
 
 constexpr std::size_t kImagemMaxima = 2 * 1024 * 1024;
+// The upload's body: the largest image in Base64 plus room for the JSON around it, so
+// an image just over the limit still gets its own answer.
+constexpr std::size_t kCorpoDaImagem = (kImagemMaxima + 2) / 3 * 4 + 64 * 1024;
 
 // Control records (write them with POST /controle/documento): the servers the bot
 // is in on Discord, and the warnings Discord gives after an image or bio is stored.
@@ -219,28 +222,31 @@ void rotas_identidade(Servidor& srv, Emulador& em) {
 
   for (const char* qual : {"avatar", "banner"}) {
     const std::string nome = qual;
-    srv.Post(rota("/" + nome + "/base64"), [&em, nome](const httplib::Request& req, httplib::Response& res) {
-      auto corpo = ler_objeto(req, res);
-      if (!corpo) return;
-      const std::string a = req.matches[1];
-      if (!exigir_dono(em, req, res, a)) return;
-      auto bytes = de_base64(texto_ou(*corpo, "imagem_base64"));
-      if (!bytes || bytes->empty()) return falhar(res, 400, "IMAGEM_INVALIDA", "Mande a imagem em Base64.");
-      if (bytes->size() > kImagemMaxima)
-        return falhar(res, 413, "IMAGEM_GRANDE", "Imagem acima de 2 MB — diminua e tente de novo.");
-      const char* tipo = tipo_de_imagem(*bytes);
-      if (!tipo) return falhar(res, 415, "TIPO_INVALIDO", "Use PNG, JPEG ou WEBP.");
-      std::lock_guard trava(em.banco.trava());
-      auto registro = ler_assinatura(em, a);
-      if (!registro["bot"].is_object()) registro["bot"] = json::object();
-      const auto campo = nome + "_data";
-      registro["bot"][campo] = std::string("data:") + tipo + ";base64," + base64(*bytes);
-      gravar_assinatura(em, a, registro);
-      json resposta = {{campo, registro["bot"][campo]}};
-      const auto texto = aviso(em, a, nome.c_str());
-      if (!texto.empty()) resposta["aviso_discord"] = texto;
-      responder(res, resposta);
-    });
+    srv.Post(
+        rota("/" + nome + "/base64"),
+        [&em, nome](const httplib::Request& req, httplib::Response& res) {
+          auto corpo = ler_objeto(req, res);
+          if (!corpo) return;
+          const std::string a = req.matches[1];
+          if (!exigir_dono(em, req, res, a)) return;
+          auto bytes = de_base64(texto_ou(*corpo, "imagem_base64"));
+          if (!bytes || bytes->empty()) return falhar(res, 400, "IMAGEM_INVALIDA", "Mande a imagem em Base64.");
+          if (bytes->size() > kImagemMaxima)
+            return falhar(res, 413, "IMAGEM_GRANDE", "Imagem acima de 2 MB — diminua e tente de novo.");
+          const char* tipo = tipo_de_imagem(*bytes);
+          if (!tipo) return falhar(res, 415, "TIPO_INVALIDO", "Use PNG, JPEG ou WEBP.");
+          std::lock_guard trava(em.banco.trava());
+          auto registro = ler_assinatura(em, a);
+          if (!registro["bot"].is_object()) registro["bot"] = json::object();
+          const auto campo = nome + "_data";
+          registro["bot"][campo] = std::string("data:") + tipo + ";base64," + base64(*bytes);
+          gravar_assinatura(em, a, registro);
+          json resposta = {{campo, registro["bot"][campo]}};
+          const auto texto = aviso(em, a, nome.c_str());
+          if (!texto.empty()) resposta["aviso_discord"] = texto;
+          responder(res, resposta);
+        },
+        kCorpoDaImagem);
   }
 
   srv.Get(rota("/discord-usuario"), [&em](const httplib::Request& req, httplib::Response& res) {

@@ -18,9 +18,9 @@ class IaPlanos : public emu_teste::BaseEmulador {
   json uso(const std::string& a) { return pedir("GET", "/dashboard/assinaturas/" + a + "/ia/uso").corpo["data"]; }
   json plano_conta() { return pedir("GET", "/dashboard/ia/plano-conta").corpo["data"]; }
   json bot(const std::string& id) {
-    // Held in a local: a range-for over a member of a temporary reply would dangle.
-    const json lista = pedir("GET", "/dashboard/assinaturas").corpo["data"];
-    for (const auto& a : lista)
+    // Kept whole: a loop over a member of the temporary answer would read freed memory.
+    const auto lista = pedir("GET", "/dashboard/assinaturas").corpo;
+    for (const auto& a : lista["data"])
       if (a["assinatura"]["id"] == id) return a;
     return nullptr;
   }
@@ -88,8 +88,8 @@ TEST_F(IaPlanos, PlanoDaContaPagoRenovaDepoisDoFim) {
   auto d = pedir("PUT", "/dashboard/ia/plano-conta/dozi", {{"bots", {"sub-vendas"}}});
   ASSERT_EQ(d.status, 200) << d.bruto;
   int ligados = 0;
-  const json dozi = plano_conta()["dozi"];
-  for (const auto& b : dozi) ligados += b["ligado"].get<bool>() ? 1 : 0;
+  const auto plano = plano_conta();
+  for (const auto& b : plano["dozi"]) ligados += b["ligado"].get<bool>() ? 1 : 0;
   EXPECT_EQ(ligados, 1);
   EXPECT_EQ(pedir("PUT", "/dashboard/ia/plano-conta/dozi", {{"bots", {"sub-equipe"}}}).status, 400);
 }

@@ -16,8 +16,11 @@ const std::string kBase = "/dashboard/assinaturas/";
 
 class Identidade : public emu_teste::BaseEmulador {
  protected:
+  // The subscription as the list serves it, or null when it is not there.
   json registro(const std::string& a) {
-    for (const auto& s : pedir("GET", "/dashboard/assinaturas").corpo["data"])
+    // The answer is kept: iterating a member of the temporary would read freed memory.
+    const auto lista = pedir("GET", "/dashboard/assinaturas").corpo;
+    for (const auto& s : lista["data"])
       if (s["assinatura"]["id"] == a) return s;
     return nullptr;
   }
@@ -73,7 +76,8 @@ TEST_F(Identidade, DoisServidoresPedemEscolhaEAEscolhaVincula) {
 TEST_F(Identidade, ImagensAte2MBDeTiposConhecidosComAvisoDoDiscord) {
   const std::string png = "\x89PNG\r\n\x1a\n";
   const std::string jpeg = "\xFF\xD8\xFF\xE0";
-  const std::string webp = std::string("RIFF") + "\x10\0\0\0" + "WEBPVP8 ";
+  // Sized: the NULs of the RIFF length would end a plain literal.
+  const std::string webp("RIFF\x10\0\0\0WEBPVP8 ", 16);
   const std::size_t limite = 2 * 1024 * 1024;
   struct Caso {
     std::string rota;
@@ -127,7 +131,11 @@ TEST_F(Identidade, TransferirPedeCodigoEPassaOBotEExcluirTiraDaLista) {
   EXPECT_EQ(pedir("POST", caminho, {{"discord_id_novo_dono", "359999999999999999"}}).status, 404);
   EXPECT_EQ(pedir("POST", caminho, {{"discord_id_novo_dono", "310000000000000002"}}).status, 428);
   controle("/controle/step-up", {{"dispensar", true}});
-  ASSERT_EQ(pedir("POST", caminho, {{"discord_id_novo_dono", "310000000000000002"}}).status, 200);
+  const auto dispensa = pedir("POST", "/auth/step-up/solicitar",
+                              {{"subscriptionId", "sub-vendas"}, {"purpose", "assinatura:transferir"}});
+  ASSERT_EQ(dispensa.corpo["data"]["dispensado"], true);
+  ASSERT_EQ(pedir("POST", caminho, {{"discord_id_novo_dono", "310000000000000002"}}, {{"X-Step-Up-Token", ""}}).status,
+            200);
   EXPECT_TRUE(registro("sub-vendas").is_null());
 
   EXPECT_EQ(pedir("POST", kBase + "sub-equipe/excluir").status, 403);

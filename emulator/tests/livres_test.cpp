@@ -89,7 +89,8 @@ TEST_F(Livres, LojaPublicaPelaFilaEOBotMarcaOEmbed) {
   }
   EXPECT_EQ(estado["id"], comando);
   EXPECT_EQ(estado["status"], "executado") << estado;
-  for (const auto& e : pedir("GET", base).corpo["data"]["embeds"]) {
+  const auto publicado = pedir("GET", base).corpo;
+  for (const auto& e : publicado["data"]["embeds"]) {
     if (e["id"] == id) {
       EXPECT_TRUE(e["publicadoEm"].is_string()) << e;
     }

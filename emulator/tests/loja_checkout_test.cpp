@@ -27,7 +27,8 @@ class LojaCheckout : public emu_teste::BaseEmulador {
     return r.corpo["data"];
   }
   json postagem(const std::string& produto) {
-    for (const auto& p : ler("/catalogo")["produtos"])
+    const auto catalogo = ler("/catalogo");
+    for (const auto& p : catalogo["produtos"])
       if (p["id"] == produto) return p["postagem"];
     return nullptr;
   }

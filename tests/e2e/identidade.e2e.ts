@@ -69,7 +69,9 @@ describe.skipIf(arquivo.motivo !== null)('bot identity and administration, end t
     await p.getByRole('button', { name: 'Já adicionei — verificar agora' }).click();
     await p.getByText('O bot está em mais de um servidor — qual é o da loja?').waitFor();
     await semViolacoes(p);
-    await p.getByRole('button', { name: 'Usar Servidor sem nome (900000000000000202)' }).click();
+    await p
+      .getByRole('button', { name: 'Usar este: Servidor sem nome (900000000000000202)' })
+      .click();
     await p.getByText('Servidor conferido com o Discord.').waitFor();
     await p.getByText('900000000000000202', { exact: true }).waitFor();
     const checagens = await pedidos(emu, 'POST', `${BASE}/servidor/sincronizar`);

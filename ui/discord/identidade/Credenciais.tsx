@@ -347,7 +347,7 @@ function SecaoServidor({ assinatura: registro, recarregar }: PropsPagina) {
                   type="button"
                   class="botao-texto"
                   disabled={acao.ocupado}
-                  aria-label={`Usar ${s.name ?? 'Servidor sem nome'} (${s.id})`}
+                  aria-label={`Usar este: ${s.name ?? 'Servidor sem nome'} (${s.id})`}
                   onClick={() => void conferir(s.id)}
                 >
                   usar este →

@@ -196,7 +196,7 @@ describe('server check', () => {
     expect(screen.queryByText('Servidor conferido com o Discord.')).toBeNull();
     expect(screen.queryByText('Escolha.')).toBeNull();
     fireEvent.click(
-      screen.getByRole('button', { name: 'Usar Servidor sem nome (900000000000000202)' }),
+      screen.getByRole('button', { name: 'Usar este: Servidor sem nome (900000000000000202)' }),
     );
     await screen.findByText('Servidor conferido com o Discord.');
     expect(
