@@ -6,7 +6,7 @@
 import { Sparkles } from 'lucide-preact';
 import { useId, useRef, useState } from 'preact/hooks';
 import { Checkout, FormaPagamento } from '../../account';
-import { api, invalidarConsulta, type RegistroAssinatura } from '../../core';
+import { api, ehDono, invalidarConsulta, type RegistroAssinatura } from '../../core';
 import { dinheiro, numero, useAcao } from '../../kit';
 import { useCompraIa } from './compra';
 import type { Fim } from './Compras';
@@ -110,9 +110,10 @@ export function PedidoPersonalizado({
         await api(
           'POST',
           '/dashboard/ia/planos/pedidos',
+          // Only the account's own bots: a team member's bot is not the account's to plan for.
           corpoPedido(
             f,
-            bots.map((b) => b.assinatura.id),
+            bots.filter(ehDono).map((b) => b.assinatura.id),
           ),
         );
         invalidarConsulta(consultaPedidosPlano);
