@@ -1,4 +1,4 @@
-import type { Page } from 'playwright-core';
+import type { Locator, Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import {
   entrarComoDemo,
@@ -29,6 +29,14 @@ async function falarSobre(p: Page, nome: string): Promise<void> {
   await menu.waitFor();
   await p.clock.fastForward(400);
   await menu.getByRole('menuitemradio', { name: new RegExp(`^${nome}`) }).click();
+}
+
+/** Picks a tile option: its radio is visually hidden, so the tile (its label) takes the click. */
+async function escolherTile(dialogo: Locator, nome: RegExp): Promise<void> {
+  const radio = dialogo.getByRole('radio', { name: nome });
+  const noRotulo = dialogo.page().getByRole('radio', { name: nome });
+  await dialogo.locator('label').filter({ has: noRotulo }).click();
+  await expect.poll(() => radio.isChecked()).toBe(true);
 }
 
 /** The keys of the logged purchases to `caminho`, oldest first. */
@@ -95,16 +103,17 @@ describe.skipIf(arquivo.motivo !== null)('AI plans, end to end', () => {
 
     await pagarOVigiado(p, emu);
     await esperarPago(p);
-    await dialogo.getByRole('button', { name: 'Fechar' }).click();
+    await dialogo.locator('[data-guia="pix-pago-botao"]', { hasText: 'Fechar' }).click();
     await expect.poll(() => selo.textContent()).toContain('Plano Básica');
   });
 
   it('a bot from the AI notice: a package paid, another bot with no package options, back to free', async () => {
-    const { emu, pagina: p } = await entrarComoDemo(arquivo);
-    await mudarAssinatura(emu, 'sub-vendas', {
+    // Changed before signing in: the app reads the bots once, at start.
+    await mudarAssinatura(arquivo.conjunto().emu, 'sub-vendas', {
       ia_mensagens: { estado: 'acabando', restantes: 10, limite: 100 },
       bot: { motor_ia: 'ia-basica' },
     });
+    const { emu, pagina: p } = await entrarComoDemo(arquivo);
     await abrirIa(p);
     await falarSobre(p, 'Loja Digital');
     await p.getByRole('button', { name: 'Aumentar' }).click();
@@ -114,12 +123,12 @@ describe.skipIf(arquivo.motivo !== null)('AI plans, end to end', () => {
 
     await dialogo.getByRole('button', { name: 'Comprar' }).first().click();
     await dialogo.getByRole('heading', { name: 'Pacote de mensagens' }).waitFor();
-    await dialogo.getByRole('radio', { name: /Atendimento/ }).check();
+    await escolherTile(dialogo, /Atendimento/);
     await dialogo.getByText('Recarga indisponível pra esse bot agora.').waitFor();
     await expect
       .poll(() => dialogo.getByRole('button', { name: 'Gerar PIX' }).isDisabled())
       .toBe(true);
-    await dialogo.getByRole('radio', { name: /Loja Digital/ }).check();
+    await escolherTile(dialogo, /Loja Digital/);
     const pagar = dialogo.getByRole('button', { name: /^Gerar PIX de/ });
     await expect.poll(() => pagar.textContent()).toContain('10,99');
     await semViolacoes(p);
@@ -130,7 +139,7 @@ describe.skipIf(arquivo.motivo !== null)('AI plans, end to end', () => {
     await pagarOVigiado(p, emu);
     await esperarPago(p);
 
-    await dialogo.getByRole('button', { name: 'Fechar' }).click();
+    await dialogo.locator('[data-guia="pix-pago-botao"]', { hasText: 'Fechar' }).click();
     await p.getByRole('button', { name: 'Aumentar' }).click();
     await dialogo.getByRole('button', { name: 'Tirar o plano antigo deste bot' }).click();
     await dialogo.getByText('Aplica na hora. O que já foi pago não volta.').waitFor();
@@ -196,10 +205,10 @@ describe.skipIf(arquivo.motivo !== null)('AI plans, end to end', () => {
   });
 
   it("a team member's bot shows no purchase control", async () => {
-    const { emu, pagina: p } = await entrarComoDemo(arquivo);
-    await mudarAssinatura(emu, 'sub-equipe', {
+    await mudarAssinatura(arquivo.conjunto().emu, 'sub-equipe', {
       ia_mensagens: { estado: 'acabando', restantes: 5, limite: 100 },
     });
+    const { pagina: p } = await entrarComoDemo(arquivo);
     await abrirIa(p);
     await falarSobre(p, 'Loja da Parceira');
     await p.getByRole('button', { name: 'Aumentar' }).click();
